@@ -1,0 +1,383 @@
+#include "platform/engine/scene_loader.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/engine/engine.hpp"
+
+namespace rw {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct LoadError {
+    std::string text;
+};
+
+std::string read_file(const std::filesystem::path& p, bool& ok) {
+    std::ifstream in(p, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+json parse_json_file(const std::filesystem::path& p) {
+    bool ok = false;
+    std::string text = read_file(p, ok);
+    if (!ok) throw LoadError{p.string() + ": cannot read the file"};
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+        int line = 1, col = 1;
+        for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+            if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+        }
+        std::string msg = e.what();
+        if (auto pos = msg.find("syntax error"); pos != std::string::npos) msg = msg.substr(pos);
+        throw LoadError{p.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " + msg};
+    }
+}
+
+// A value waiting for every object to exist, so references can resolve.
+struct PendingField {
+    Object* object;
+    Component* component;
+    const TypeInfo* type;
+    std::string field;
+    json value;
+    Object* prefab_root;
+    std::string file;
+};
+
+struct PendingClick {
+    Object* object;
+    Button* button;
+    json actions;
+    Object* prefab_root;
+    std::string file;
+};
+
+class Builder {
+public:
+    Builder(Engine& e, Scene& s, std::filesystem::path dir) : engine_(e), scene_(s), dir_(std::move(dir)) {}
+
+    void build_objects(const json& list, Object* parent, Object* prefab_root, const std::string& file, const std::string& where) {
+        if (!list.is_array()) throw LoadError{file + ": " + where + ": expected a list of objects"};
+        for (auto& o : list) build_object(o, parent, prefab_root, file, 0);
+    }
+
+    void bind_all() {
+        for (auto& p : fields_) bind_field(p);
+        for (auto& c : clicks_) bind_click(c);
+    }
+
+private:
+    static void check_keys(const json& j, std::initializer_list<const char*> allowed, const std::string& file, const std::string& where) {
+        for (auto& [k, v] : j.items()) {
+            bool ok = false;
+            for (auto* a : allowed) ok = ok || k == a;
+            if (!ok) throw LoadError{file + ": " + where + ": unknown key '" + k + "'"};
+        }
+    }
+
+    static std::string valid_name(const json& j, const std::string& file, const std::string& where) {
+        if (!j.is_string() || j.get<std::string>().empty()) throw LoadError{file + ": " + where + ": an object needs a non-empty \"name\""};
+        std::string n = j.get<std::string>();
+        if (n.find_first_of("/.#@: ~") != std::string::npos)
+            throw LoadError{file + ": " + where + ": object name '" + n + "' may not contain / . # @ : ~ or blanks"};
+        return n;
+    }
+
+    Object& new_object(const std::string& name, Object* parent, const std::string& file) {
+        const auto& siblings = parent ? parent->children() : roots_;
+        for (auto* s : siblings)
+            if (s->name() == name)
+                throw LoadError{file + ": object '" + (parent ? parent->path() + "/" : "") + name + "': duplicate object name"};
+        Object& o = scene_.create(name, parent);
+        if (!parent) roots_.push_back(&o);
+        return o;
+    }
+
+    void apply_transform(Object& o, const json& j, const std::string& file) {
+        std::string where = "object '" + o.path() + "'";
+        BindContext none;
+        auto vec = [&](const char* key, Vec2 def) {
+            if (!j.contains(key)) return def;
+            Vec2 v;
+            auto e = FieldTraits<Vec2>::from_json(v, j[key], none);
+            if (!e.empty()) throw LoadError{file + ": " + where + ": " + key + ": " + e};
+            return v;
+        };
+        o.set_local_position(vec("position", o.local_position()));
+        o.set_local_scale(vec("scale", o.local_scale()));
+        if (j.contains("rotation")) {
+            if (!j["rotation"].is_number()) throw LoadError{file + ": " + where + ": rotation: expected a number"};
+            o.set_local_rotation(j["rotation"].get<float>());
+        }
+        if (j.contains("tag")) {
+            if (!j["tag"].is_string()) throw LoadError{file + ": " + where + ": tag: expected a string"};
+            o.set_tag(j["tag"].get<std::string>());
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) throw LoadError{file + ": " + where + ": active: expected a bool"};
+            o.set_active(j["active"].get<bool>());
+        }
+        if (j.contains("survive")) {
+            if (!j["survive"].is_boolean()) throw LoadError{file + ": " + where + ": survive: expected a bool"};
+            if (j["survive"].get<bool>()) o.keep_across_loads();
+        }
+    }
+
+    void build_object(const json& j, Object* parent, Object* prefab_root, const std::string& file, int depth) {
+        if (!j.is_object()) throw LoadError{file + ": " + (parent ? "children of '" + parent->path() + "'" : std::string("objects")) + ": expected an object"};
+        if (j.contains("prefab")) {
+            build_prefab(j, parent, file, depth);
+            return;
+        }
+        std::string where = "object under '" + (parent ? parent->path() : std::string("(root)")) + "'";
+        std::string name = valid_name(j.value("name", json()), file, where);
+        check_keys(j, {"name", "tag", "active", "position", "rotation", "scale", "survive", "components", "children"}, file,
+                   "object '" + name + "'");
+        Object& o = new_object(name, parent, file);
+        apply_transform(o, j, file);
+        if (j.contains("components")) {
+            if (!j["components"].is_array()) throw LoadError{file + ": object '" + o.path() + "': components: expected a list"};
+            for (auto& c : j["components"]) add_component(o, c, prefab_root, file);
+        }
+        if (j.contains("children")) build_objects(j["children"], &o, prefab_root, file, "object '" + o.path() + "': children");
+    }
+
+    void build_prefab(const json& j, Object* parent, const std::string& file, int depth) {
+        if (depth > 16) throw LoadError{file + ": prefabs nested too deep"};
+        if (!j["prefab"].is_string()) throw LoadError{file + ": prefab: expected a prefab name"};
+        std::string pname = j["prefab"].get<std::string>();
+        if (pname.find("..") != std::string::npos || pname.find('/') != std::string::npos)
+            throw LoadError{file + ": prefab '" + pname + "': not a prefab name"};
+        check_keys(j, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "survive", "override"}, file,
+                   "prefab '" + pname + "'");
+        auto path = dir_ / "prefabs" / (pname + ".json");
+        std::string pfile = path.string();
+        if (!std::filesystem::exists(path)) throw LoadError{file + ": prefab '" + pname + "': no file " + pfile};
+        json body = parse_json_file(path);
+        if (!body.is_object() || body.contains("prefab")) throw LoadError{pfile + ": a prefab file holds one object"};
+        if (j.contains("name")) body["name"] = j["name"];
+        std::size_t before = scene_.objects().size();
+        std::string name = valid_name(body.value("name", json()), pfile, "prefab root");
+        check_keys(body, {"name", "tag", "active", "position", "rotation", "scale", "survive", "components", "children"}, pfile,
+                   "object '" + name + "'");
+        Object& root = new_object(name, parent, file);
+        apply_transform(root, body, pfile);
+        apply_transform(root, j, file);
+        if (body.contains("components")) {
+            if (!body["components"].is_array()) throw LoadError{pfile + ": components: expected a list"};
+            for (auto& c : body["components"]) add_component(root, c, &root, pfile);
+        }
+        if (body.contains("children")) build_objects(body["children"], &root, &root, pfile, "children");
+        (void)before;
+        if (j.contains("override")) apply_overrides(root, j["override"], file);
+    }
+
+    void apply_overrides(Object& root, const json& ov, const std::string& file) {
+        if (!ov.is_object()) throw LoadError{file + ": prefab '" + root.path() + "': override: expected an object"};
+        for (auto& [path, types] : ov.items()) {
+            Object* target = resolve_from(&root, path == "." ? "~" : "~/" + path, &root);
+            if (!target) throw LoadError{file + ": prefab '" + root.path() + "': override: no object '" + path + "' in the prefab"};
+            if (!types.is_object()) throw LoadError{file + ": override '" + path + "': expected {TYPE: {field: value}}"};
+            for (auto& [type, fields] : types.items()) {
+                Component* comp = target->get_by_type_name(type);
+                if (!comp) throw LoadError{file + ": override '" + path + "': object '" + target->path() + "' has no " + type};
+                if (!fields.is_object()) throw LoadError{file + ": override '" + path + "': " + type + ": expected an object"};
+                const TypeInfo* info = type_info_of(*comp);
+                for (auto& [fname, value] : fields.items()) {
+                    if (fname == "onClick" && type == "Button") {
+                        clicks_.push_back({target, static_cast<Button*>(comp), value, &root, file});
+                        continue;
+                    }
+                    if (!info->field(fname))
+                        throw LoadError{file + ": object '" + target->path() + "': " + type + ": unknown field '" + fname + "'"};
+                    // Overrides replace the prefab's own value.
+                    std::erase_if(fields_, [&](const PendingField& p) { return p.component == comp && p.field == fname; });
+                    fields_.push_back({target, comp, info, fname, value, &root, file});
+                }
+            }
+        }
+    }
+
+    void add_component(Object& o, const json& c, Object* prefab_root, const std::string& file) {
+        std::string where = file + ": object '" + o.path() + "'";
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            throw LoadError{where + ": a component needs a \"type\""};
+        std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = find_type(type);
+        if (!info) throw LoadError{where + ": unknown component or script '" + type + "'"};
+        Component& comp = o.attach(create_component(*info));
+        for (auto& [k, v] : c.items()) {
+            if (k == "type") continue;
+            if (k == "onClick" && type == "Button") {
+                clicks_.push_back({&o, static_cast<Button*>(&comp), v, prefab_root, file});
+                continue;
+            }
+            if (k == "paths" && type == "Area") {
+                set_paths(static_cast<Area&>(comp), v, where);
+                continue;
+            }
+            if (!info->field(k)) throw LoadError{where + ": " + type + ": unknown field '" + k + "'"};
+            fields_.push_back({&o, &comp, info, k, v, prefab_root, file});
+        }
+    }
+
+    static void set_paths(Area& a, const json& v, const std::string& where) {
+        if (!v.is_array()) throw LoadError{where + ": Area: paths: expected a list of paths"};
+        a.kind = Area::Kind::Polygon;
+        a.set_path_count(0);
+        int i = 0;
+        for (auto& path : v) {
+            std::vector<Vec2> pts;
+            if (!path.is_array()) throw LoadError{where + ": Area: paths[" + std::to_string(i) + "]: expected a list of points"};
+            for (auto& p : path) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                    throw LoadError{where + ": Area: paths[" + std::to_string(i) + "]: expected points [x, y]"};
+                pts.push_back({p[0].get<float>(), p[1].get<float>()});
+            }
+            if (pts.size() < 3) throw LoadError{where + ": Area: paths[" + std::to_string(i) + "]: a path needs at least 3 points"};
+            a.set_path(i++, std::move(pts));
+        }
+    }
+
+    Object* resolve_from(Object* self, std::string_view path, Object* prefab_root) {
+        if (path == ".") return self;
+        Object* base = nullptr;
+        if (path == "~") return prefab_root;
+        if (path.substr(0, 2) == "~/") {
+            if (!prefab_root) return nullptr;
+            base = prefab_root;
+            path.remove_prefix(2);
+        } else if (path.substr(0, 2) == "./") {
+            base = self;
+            path.remove_prefix(2);
+        }
+        std::size_t start = 0;
+        Object* cur = base;
+        while (start <= path.size()) {
+            auto slash = path.find('/', start);
+            auto part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+            Object* next = nullptr;
+            if (cur) {
+                next = cur->find_child(part);
+            } else {
+                for (auto* r : roots_)
+                    if (r->name() == part) next = r;
+            }
+            if (!next) return nullptr;
+            cur = next;
+            if (slash == std::string_view::npos) break;
+            start = slash + 1;
+        }
+        return cur;
+    }
+
+    BindContext context(Object* self, Object* prefab_root) {
+        return BindContext{[this, self, prefab_root](std::string_view path, std::string& err) -> Object* {
+            Object* o = resolve_from(self, path, prefab_root);
+            if (!o) err = "dangling reference: no object '" + std::string(path) + "'";
+            return o;
+        }};
+    }
+
+    void bind_field(PendingField& p) {
+        const FieldInfo* f = p.type->field(p.field);
+        auto err = f->from_json(*p.component, p.value, context(p.object, p.prefab_root));
+        if (!err.empty())
+            throw LoadError{p.file + ": object '" + p.object->path() + "': " + p.type->name + "." + p.field + ": " + err};
+    }
+
+    void bind_click(PendingClick& c) {
+        std::string where = c.file + ": object '" + c.object->path() + "': Button.onClick";
+        if (!c.actions.is_array()) throw LoadError{where + ": expected a list of actions"};
+        c.button->on_click.clear();
+        for (auto& a : c.actions) {
+            if (!a.is_object() || !a.contains("script") || !a.contains("command"))
+                throw LoadError{where + ": an action needs \"script\" and \"command\" (and \"target\", default \".\")"};
+            std::string target = a.value("target", std::string("."));
+            Object* t = resolve_from(c.object, target, c.prefab_root);
+            if (!t) throw LoadError{where + ": dangling reference: no object '" + target + "'"};
+            std::string script = a["script"].get<std::string>();
+            std::string command = a["command"].get<std::string>();
+            Component* s = t->get_by_type_name(script);
+            if (!s || !dynamic_cast<Script*>(s)) throw LoadError{where + ": object '" + t->path() + "' has no script " + script};
+            const CommandInfo* cmd = static_cast<Script*>(s)->type_info().command(command);
+            if (!cmd) throw LoadError{where + ": " + script + " has no command '" + command + "'"};
+            std::string arg = a.value("arg", std::string());
+            if (cmd->has_arg && arg.empty()) throw LoadError{where + ": " + script + "." + command + " needs an \"arg\""};
+            c.button->on_click.push_back(ClickAction{t->weak_from_this(), script, command, arg, {}});
+        }
+    }
+
+    Engine& engine_;
+    Scene& scene_;
+    std::filesystem::path dir_;
+    std::vector<Object*> roots_;
+    std::vector<PendingField> fields_;
+    std::vector<PendingClick> clicks_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, std::string& error) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        error = "'" + name + "' is not a scene name";
+        return nullptr;
+    }
+    auto path = engine.scenes_dir / (name + ".json");
+    if (!std::filesystem::exists(path)) {
+        error = "no scene file " + path.string();
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(name);
+    try {
+        json j = parse_json_file(path);
+        std::string file = path.string();
+        if (!j.is_object() || !j.contains("objects")) throw LoadError{file + ": a scene file is {\"objects\": [...]}"};
+        for (auto& [k, v] : j.items())
+            if (k != "objects" && k != "comment") throw LoadError{file + ": unknown key '" + k + "'"};
+        Builder b(engine, *scene, engine.scenes_dir);
+        b.build_objects(j["objects"], nullptr, nullptr, file, "objects");
+        b.bind_all();
+    } catch (const LoadError& e) {
+        error = e.text;
+        return nullptr;
+    } catch (const std::exception& e) {
+        error = path.string() + ": " + e.what();
+        return nullptr;
+    }
+    return scene;
+}
+
+std::vector<std::string> scene_names(const Engine& engine) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(engine.scenes_dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> check_scenes(Engine& engine) {
+    std::vector<std::string> problems;
+    auto names = scene_names(engine);
+    if (names.empty()) problems.push_back("no scene files in " + engine.scenes_dir.string());
+    for (auto& n : names) {
+        std::string err;
+        auto s = load_scene_file(engine, n, err);
+        if (!s) problems.push_back(err);
+    }
+    return problems;
+}
+
+}  // namespace rw

@@ -1,0 +1,101 @@
+#pragma once
+// The preferences store: ints and floats by key, persisted to one JSON file.
+//
+// Durability. Every set is on disk before it returns; there is no flush. A
+// set writes the whole store to a temporary file in the same directory,
+// fsyncs it, renames it over the store file and fsyncs the directory, so the
+// file on disk always holds either the store before the set or after it,
+// never a torn mixture, even when the process is killed mid-write. A set that
+// stores the value a key already holds (same type, same bits) writes nothing.
+//
+// Types. Each key holds either an int or a float; a set gives the key the
+// type of that set. Reading a key through the other type returns the default
+// you pass (get_int on a float key returns def, and the other way round),
+// never a converted value. Use find() to see what a key holds.
+//
+// Floats round-trip exactly: finite values are stored as the shortest decimal
+// that reads back to the same bits (-0.0 and subnormals included), the
+// infinities as "inf"/"-inf". NaN is stored as "nan" and reads back as the
+// canonical quiet NaN (its payload is not kept).
+//
+// File format (written with two-space indentation):
+//   {"version": 1, "entries": {"levell": {"int": 3}, "linguaa": {"float": 3.0}}}
+//
+// Bad files. A store file that is empty, not JSON, truncated, of another
+// version, or holds a value of the wrong type is never used and never lost:
+// open_file writes one log line naming the file and the problem, renames the
+// file aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time, "-2", "-3", ...
+// appended if that name is taken) and starts from an empty store. If the bad
+// file cannot be moved aside, the store keeps working in memory and writes
+// nothing for the rest of the run, so the bad file stays as it was.
+//
+// A write that fails (disk full, permissions) logs one line naming the file
+// and the error, keeps the new value in memory and retries on the next set.
+// Leftover temporary files of a write that was killed ("<name>.tmp-XXXXXX")
+// are removed when the store is opened.
+//
+// Not thread-safe: the game uses it from its one game thread. One process
+// should own a store file at a time.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+class Prefs {
+public:
+    struct Entry {
+        std::string key;
+        bool is_float;
+        int i;    // the value when !is_float, else 0
+        float f;  // the value when is_float, else 0.0f
+    };
+
+    Prefs();  // in memory, a fresh install; path() is empty
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // File-backed store; creates the directories and the file as needed.
+    // Never returns null: on a bad file or an unusable directory it logs and
+    // carries on as described above.
+    static std::unique_ptr<Prefs> open_file(const std::filesystem::path& file);
+
+    // $XDG_DATA_HOME/roadwise/progress.json when XDG_DATA_HOME is set to an
+    // absolute path, else $HOME/.local/share/roadwise/progress.json (HOME from
+    // the environment, else the password database; the current directory if
+    // neither gives one).
+    static std::filesystem::path default_path();
+
+    int get_int(std::string_view key, int def) const;
+    float get_float(std::string_view key, float def) const;
+    void set_int(std::string_view key, int value);
+    void set_float(std::string_view key, float value);
+
+    std::optional<Entry> find(std::string_view key) const;
+    std::vector<Entry> entries() const;  // sorted by key
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    struct Value {
+        bool is_float = false;
+        int i = 0;
+        float f = 0.0f;
+    };
+    explicit Prefs(std::filesystem::path file);
+    void load();
+    void set(std::string_view key, const Value& v);
+    bool save();
+
+    std::filesystem::path path_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool writable_ = false;     // file-backed and allowed to write
+    bool dirty_ = false;        // the file may not hold the in-memory store
+    std::string last_error_;    // last write failure, logged once per change
+};
+
+}  // namespace rw

@@ -1,0 +1,369 @@
+#include "platform/prefs/prefs.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "platform/log/log.hpp"
+
+namespace fs = std::filesystem;
+using rw::Prefs;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<fs::path> files_with(const fs::path& dir, const std::string& part) {
+    std::vector<fs::path> out;
+    for (const auto& de : fs::directory_iterator(dir))
+        if (de.path().filename().string().find(part) != std::string::npos) out.push_back(de.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// One scratch directory per test.
+class PrefsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) /
+              ("rw_prefs_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "progress.json";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir, file;
+};
+
+}  // namespace
+
+TEST(Prefs, DefaultsTypesAndOrder) {
+    Prefs p;
+    EXPECT_TRUE(p.path().empty());
+    EXPECT_EQ(p.get_int("levell", 0), 0);
+    EXPECT_EQ(p.get_int("levell", 7), 7);
+    EXPECT_EQ(p.get_float("linguaa", 0.0f), 0.0f);
+    EXPECT_FALSE(p.find("levell"));
+
+    p.set_int("levell", 3);
+    p.set_float("linguaa", 3.0f);
+    EXPECT_EQ(p.get_int("levell", 0), 3);
+    EXPECT_EQ(p.get_float("linguaa", 0.0f), 3.0f);
+    // "level" is a different key from "levell".
+    EXPECT_EQ(p.get_int("level", 0), 0);
+
+    // Reading through the other type gives the default, never a conversion.
+    EXPECT_EQ(p.get_float("levell", -1.0f), -1.0f);
+    EXPECT_EQ(p.get_int("linguaa", -1), -1);
+
+    // A set gives the key the type of that set.
+    p.set_float("levell", 2.5f);
+    EXPECT_EQ(p.get_int("levell", 0), 0);
+    EXPECT_EQ(p.get_float("levell", 0.0f), 2.5f);
+    p.set_int("levell", 4);
+    auto e = p.find("levell");
+    ASSERT_TRUE(e);
+    EXPECT_FALSE(e->is_float);
+    EXPECT_EQ(e->i, 4);
+
+    p.set_int("volume", 2);
+    p.set_int("a", 1);
+    std::vector<std::string> keys;
+    for (const auto& en : p.entries()) keys.push_back(en.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "levell", "linguaa", "volume"}));
+}
+
+TEST_F(PrefsFile, CreatesDirectoriesAndPersistsAcrossOpens) {
+    const fs::path nested = dir / "a" / "b" / "progress.json";
+    {
+        auto p = Prefs::open_file(nested);
+        EXPECT_EQ(p->path(), nested);
+        EXPECT_TRUE(fs::is_regular_file(nested));  // created at open
+        p->set_int("levell", 22);
+        p->set_int("loading", -4);
+        p->set_float("linguaa", 14.0f);
+        p->set_int("levell", 21);  // later writes win
+    }
+    rw::LogCapture log;
+    auto p = Prefs::open_file(nested);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(p->get_int("levell", 0), 21);
+    EXPECT_EQ(p->get_int("loading", 0), -4);
+    EXPECT_EQ(p->get_float("linguaa", 0.0f), 14.0f);
+    EXPECT_EQ(p->get_int("linguaa", 0), 0);  // still a float after the reload
+    EXPECT_EQ(p->entries().size(), 3u);
+    EXPECT_TRUE(files_with(nested.parent_path(), ".tmp-").empty());
+}
+
+TEST_F(PrefsFile, FloatsAndIntsRoundTripBitForBit) {
+    std::vector<float> floats = {0.0f, -0.0f, 0.1f, 1.0f / 3.0f, -2.5e-7f, 3.0f,
+                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+                                 std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                 std::nextafter(1.0f, 2.0f), 16777217.0f};
+    std::mt19937 rng(7);
+    while (floats.size() < 120) {
+        float f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+        if (std::isfinite(f)) floats.push_back(f);
+    }
+    const std::vector<int> ints = {0, 1, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    {
+        auto p = Prefs::open_file(file);
+        for (std::size_t i = 0; i < floats.size(); ++i) p->set_float("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < ints.size(); ++i) p->set_int("i" + std::to_string(i), ints[i]);
+        p->set_float("nan", std::numeric_limits<float>::quiet_NaN());
+    }
+    auto p = Prefs::open_file(file);
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        float got = p->get_float("f" + std::to_string(i), 42.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(floats[i]))
+            << "value " << floats[i] << " read back as " << got;
+    }
+    for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(p->get_int("i" + std::to_string(i), 42), ints[i]);
+    EXPECT_TRUE(std::isnan(p->get_float("nan", 0.0f)));
+}
+
+TEST_F(PrefsFile, BadFilesAreReportedMovedAsideAndReplaced) {
+    const std::string good = R"({"version": 1, "entries": {"levell": {"int": 5}, "linguaa": {"float": 3.0}}})";
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* problem;  // part of the log line
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", "the file is empty"},
+        {"garbage", std::string("\x7f\x45LF\x00\xff junk", 11), "not valid JSON"},
+        {"truncated", good.substr(0, good.size() / 2), "not valid JSON"},
+        {"top level array", "[1, 2]", "not a JSON object"},
+        {"no version", R"({"entries": {}})", "\"version\" is missing"},
+        {"other version", R"({"version": 2, "entries": {}})", "\"version\" is 2"},
+        {"entries not object", R"({"version": 1, "entries": [1]})", "\"entries\" is not a JSON object"},
+        {"int as string", R"({"version": 1, "entries": {"levell": {"int": "5"}}})", "entry \"levell\""},
+        {"int as fraction", R"({"version": 1, "entries": {"levell": {"int": 5.5}}})", "not a 32-bit integer"},
+        {"int too large", R"({"version": 1, "entries": {"levell": {"int": 4294967296}}})", "not a 32-bit integer"},
+        {"float as bool", R"({"version": 1, "entries": {"linguaa": {"float": true}}})", "entry \"linguaa\""},
+        {"float out of range", R"({"version": 1, "entries": {"linguaa": {"float": 1e300}}})", "out of range"},
+        {"bare value", R"({"version": 1, "entries": {"levell": 5}})", "entry \"levell\""},
+        {"unknown type", R"({"version": 1, "entries": {"levell": {"text": "5"}}})", "entry \"levell\""},
+        {"two types", R"({"version": 1, "entries": {"levell": {"int": 5, "float": 5.0}}})", "entry \"levell\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : files_with(dir, "progress")) fs::remove(f);
+        spit(file, c.content);
+
+        rw::LogCapture log;
+        auto p = Prefs::open_file(file);
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string& line = log.lines()[0];
+        EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+        EXPECT_TRUE(p->entries().empty());
+
+        // The bad file is kept, byte for byte, under a dated name.
+        auto aside = files_with(dir, "progress.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(slurp(aside[0]), c.content);
+        EXPECT_NE(line.find(aside[0].string()), std::string::npos) << line;
+        EXPECT_EQ(aside[0].filename().string().size(), std::string("progress.json.corrupt-20261223-134501").size());
+
+        // A fresh store file replaces it and works.
+        p->set_int("levell", 1);
+        log.clear();
+        auto again = Prefs::open_file(file);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(again->get_int("levell", 0), 1);
+    }
+}
+
+TEST_F(PrefsFile, SecondBadFileDoesNotOverwriteTheFirstAside) {
+    spit(file, "first");
+    Prefs::open_file(file);
+    spit(file, "second");
+    Prefs::open_file(file);
+    auto aside = files_with(dir, ".corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {slurp(aside[0]), slurp(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(PrefsFile, DirectoryInPlaceOfTheFileIsMovedAside) {
+    fs::create_directories(file / "inside");
+    rw::LogCapture log;
+    auto p = Prefs::open_file(file);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
+    auto aside = files_with(dir, ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
+    EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+TEST_F(PrefsFile, BadFileThatCannotBeMovedAsideIsLeftUntouched) {
+    // A name so long that the dated name exceeds the file-name limit makes
+    // the rename fail, as a read-only directory would.
+    const fs::path longfile = dir / (std::string(235, 'p') + ".json");
+    spit(longfile, "{broken");
+    rw::LogCapture log;
+    auto p = Prefs::open_file(longfile);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("cannot move it aside"), std::string::npos) << log.lines()[0];
+    p->set_int("levell", 3);
+    EXPECT_EQ(p->get_int("levell", 0), 3);  // works in memory
+    EXPECT_EQ(slurp(longfile), "{broken");  // never overwritten
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(PrefsFile, FailedWriteIsLoggedOnceKeptAndRetried) {
+    auto p = Prefs::open_file(file);
+    p->set_int("levell", 1);
+    // Swap the directory for a plain file so nothing can be created in it.
+    const fs::path moved = dir.string() + ".away";
+    fs::remove_all(moved);
+    fs::rename(dir, moved);
+    spit(dir, "not a directory");
+
+    rw::LogCapture log;
+    p->set_int("levell", 2);
+    p->set_int("levell", 3);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("cannot save \"" + file.string()), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(p->get_int("levell", 0), 3);
+
+    fs::remove(dir);
+    fs::rename(moved, dir);
+    // Setting the value already held still saves: the file is behind.
+    p->set_int("levell", 3);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find("saved"), std::string::npos);
+    EXPECT_EQ(Prefs::open_file(file)->get_int("levell", 0), 3);
+}
+
+TEST_F(PrefsFile, LeftoverTemporaryFilesAreRemovedOnOpen) {
+    spit(dir / "progress.json.tmp-Ab12Cd", "half");
+    spit(dir / "other.json.tmp-Ab12Cd", "not ours");
+    Prefs::open_file(file);
+    EXPECT_FALSE(fs::exists(dir / "progress.json.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(dir / "other.json.tmp-Ab12Cd"));
+}
+
+TEST(Prefs, DefaultPathFollowsXdgThenHome) {
+    auto saved = [](const char* n) -> std::optional<std::string> {
+        const char* v = std::getenv(n);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto restore = [](const char* n, const std::optional<std::string>& v) {
+        if (v) ::setenv(n, v->c_str(), 1);
+        else ::unsetenv(n);
+    };
+    const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+
+    ::setenv("XDG_DATA_HOME", "/data/x", 1);
+    ::setenv("HOME", "/home/kid", 1);
+    EXPECT_EQ(Prefs::default_path(), fs::path("/data/x/roadwise/progress.json"));
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(Prefs::default_path(), fs::path("/home/kid/.local/share/roadwise/progress.json"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Prefs::default_path(), fs::path("/home/kid/.local/share/roadwise/progress.json"));
+
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
+}
+
+// A writer killed at random moments never leaves a torn or stale file: after
+// every kill the file loads cleanly and holds exactly the store after the
+// last set that returned, or after the one that was in flight.
+TEST_F(PrefsFile, KilledWriterNeverTearsTheFile) {
+    constexpr std::uint32_t kKeys = 5;  // k0..k3 ints, "f" a float
+    using State = std::map<std::string, std::pair<bool, std::int64_t>>;
+    auto key_of = [](std::uint32_t n) { return n % kKeys == kKeys - 1 ? std::string("f") : "k" + std::to_string(n % kKeys); };
+    auto apply = [&](State s, std::uint32_t base, std::uint32_t count) {
+        for (std::uint32_t n = 1; n <= count; ++n) {
+            const std::string k = key_of(n);
+            s[k] = {k == "f", static_cast<std::int64_t>(base + n)};
+        }
+        return s;
+    };
+    auto snapshot = [](const Prefs& p) {
+        State s;
+        for (const auto& e : p.entries())
+            s[e.key] = {e.is_float, e.is_float ? static_cast<std::int64_t>(e.f) : e.i};
+        return s;
+    };
+    auto show = [](const State& s) {
+        std::string out;
+        for (const auto& [k, v] : s) out += k + "=" + std::to_string(v.second) + " ";
+        return out;
+    };
+
+    std::mt19937 rng(20261223);
+    State before;
+    std::uint32_t base = 0, total = 0, mid_write_tmp = 0;
+    for (int round = 0; round < 200; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            auto p = Prefs::open_file(file);
+            // Values ascend across rounds; stop on our own if never killed.
+            for (std::uint32_t n = 1; n < 1'000'000; ++n) {
+                const std::string k = key_of(n);
+                if (k == "f") p->set_float(k, static_cast<float>(base + n));
+                else p->set_int(k, static_cast<int>(base + n));
+                if (::write(fds[1], &n, sizeof n) != sizeof n) break;
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        ::usleep(std::uniform_int_distribution<unsigned>(0, 4000)(rng));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        std::uint32_t done = 0, n = 0;
+        while (::read(fds[0], &n, sizeof n) == sizeof n) done = n;
+        ::close(fds[0]);
+        total += done;
+        if (!files_with(dir, ".tmp-").empty()) ++mid_write_tmp;
+
+        rw::LogCapture log;
+        auto p = Prefs::open_file(file);
+        ASSERT_TRUE(log.lines().empty()) << "round " << round << ": " << log.lines()[0];
+        const State got = snapshot(*p);
+        const State after_done = apply(before, base, done), in_flight = apply(before, base, done + 1);
+        ASSERT_TRUE(got == after_done || got == in_flight)
+            << "round " << round << " after " << done << " sets\n got:      " << show(got)
+            << "\n expected: " << show(after_done) << "\n or:       " << show(in_flight);
+        before = got;
+        base += done + 2;  // past anything the killed child may have written
+        ASSERT_LT(base, 1u << 24);  // stays exact as a float
+    }
+    EXPECT_TRUE(files_with(dir, ".corrupt-").empty());
+    EXPECT_GT(total, 200u) << "the writer hardly ran; the test proves nothing";
+    RecordProperty("sets_completed", static_cast<int>(total));
+    RecordProperty("kills_mid_write", static_cast<int>(mid_write_tmp));
+}

@@ -28,6 +28,8 @@
 namespace rw {
 
 class Area;
+class Prefs;
+class App;
 
 // A trigger contact as one script sees it: its own area and the other one.
 struct Contact {
@@ -66,6 +68,18 @@ public:
 
     // Services for scripts.
     float dt() const;  // frame time: seconds since the previous frame
+    Prefs& prefs() const;  // the preferences store (progress record)
+    App& app() const;      // application services
+    // The first component of kind T on the object a Ref points at; throws
+    // MissingReference when the reference or the component is missing.
+    template <class T, class R>
+    T& fetch(const Ref<R>& r) const {
+        Object* obj = r.object();
+        if (!obj) throw MissingReference(std::string("the reference '") + (r.name() ? r.name() : "?") + "' is not assigned");
+        T* t = obj->template get<T>();
+        if (!t) throw MissingReference("'" + obj->path() + "' has no " + std::string(T::kType));
+        return *t;
+    }
     void start_sequence(Task t);
     void stop_sequences();
 

@@ -1,0 +1,91 @@
+#include "languages/lesson_texts.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+namespace rw {
+
+const std::array<std::string_view, 29> lesson_text_slots = {
+    "titulo1", "descricao1", "titulo2", "descricao2", "titulo3", "descricao3",
+    "titulo4", "descricao4", "titulo5", "descricao5", "titulo6", "descricao6",
+    "titulo7", "descricao7", "titulo8", "descricao8", "titulo9", "descricao9",
+    "titulopedestre1", "descricaopedestre1", "titulopedestre2", "descricaopedestre2",
+    "titulopedestre3", "descricaopedestre3", "titulopedestre4", "descricaopedestre4",
+    "stop", "voceperdeu", "voceganhou",
+};
+
+namespace {
+
+constexpr std::array<std::string_view, 14> prefixes = {
+    "pt", "en", "ru", "es", "ja", "ch", "in", "fr", "hi", "it", "ar", "al", "gr", "co"};
+
+[[noreturn]] void fail(const std::filesystem::path& file, const std::string& problem) {
+    throw std::runtime_error("lesson texts " + file.string() + ": " + problem);
+}
+
+std::unique_ptr<LessonTexts> load(const std::filesystem::path& file, int language) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fail(file, "cannot be opened");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        fail(file, std::string("is not valid JSON (") + e.what() + ")");
+    }
+    if (!doc.is_object()) fail(file, "is not a JSON object");
+
+    auto number = doc.find("language");
+    if (number == doc.end() || !number->is_number_integer() || number->get<int>() != language)
+        fail(file, "\"language\" must be " + std::to_string(language));
+
+    auto texts = doc.find("texts");
+    if (texts == doc.end() || !texts->is_object()) fail(file, "has no \"texts\" object");
+
+    auto table = std::make_unique<LessonTexts>();
+    for (const auto& [key, value] : texts->items()) {
+        if (std::find(lesson_text_slots.begin(), lesson_text_slots.end(), key) ==
+            lesson_text_slots.end())
+            fail(file, "unknown slot \"" + key + "\"");
+        if (!value.is_string()) fail(file, "slot \"" + key + "\" is not a string");
+        if (value.get_ref<const std::string&>().empty()) fail(file, "slot \"" + key + "\" is empty");
+        table->slots.emplace(key, value.get<std::string>());
+    }
+    for (auto slot : lesson_text_slots)
+        if (!table->slots.count(std::string(slot)))
+            fail(file, "slot \"" + std::string(slot) + "\" is missing");
+    return table;
+}
+
+}  // namespace
+
+std::string_view narration_prefix(int language) {
+    if (language < 1 || language > 14) return {};
+    return prefixes[static_cast<std::size_t>(language - 1)];
+}
+
+const LessonTexts* lesson_texts(const std::filesystem::path& assets_root, int language) {
+    auto prefix = narration_prefix(language);
+    if (prefix.empty()) return nullptr;
+
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d-%.*s.json", language, static_cast<int>(prefix.size()),
+                  prefix.data());
+    const std::filesystem::path file = assets_root / "text" / name;
+
+    static std::mutex mutex;
+    static std::map<std::pair<std::filesystem::path, int>, std::unique_ptr<LessonTexts>> cache;
+    std::lock_guard lock(mutex);
+    auto key = std::make_pair(assets_root, language);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(std::move(key), load(file, language)).first;
+    return it->second.get();
+}
+
+}  // namespace rw

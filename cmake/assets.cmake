@@ -11,9 +11,11 @@ find_program(RW_OGGENC oggenc REQUIRED)
 find_program(RW_SOXI soxi REQUIRED)
 pkg_check_modules(RW_ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 
-add_executable(rw_sfx tools/sfx/rw_sfx.cpp)
+cmake_path(SET RW_TOOLS_DIR NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../tools)
+
+add_executable(rw_sfx ${RW_TOOLS_DIR}/sfx/rw_sfx.cpp)
 target_link_libraries(rw_sfx PRIVATE nlohmann_json::nlohmann_json)
-add_executable(rw_narrate tools/narration/rw_narrate.cpp)
+add_executable(rw_narrate ${RW_TOOLS_DIR}/narration/rw_narrate.cpp)
 target_link_libraries(rw_narrate PRIVATE nlohmann_json::nlohmann_json PkgConfig::RW_ESPEAK)
 
 set(RW_AUDIO_DIR ${RW_BUILD_ASSETS}/audio)
@@ -76,7 +78,7 @@ endforeach()
 
 # The manifest: fails the build when any clip is missing or empty.
 string(REPLACE ";" "," clip_names_arg "${RW_CLIP_NAMES}")
-set(manifest_script ${CMAKE_SOURCE_DIR}/tools/manifest/clips_manifest.cmake)
+set(manifest_script ${RW_TOOLS_DIR}/manifest/clips_manifest.cmake)
 add_custom_command(OUTPUT ${RW_AUDIO_DIR}/clips.json
   COMMAND ${CMAKE_COMMAND} -DAUDIO_DIR=${RW_AUDIO_DIR} -DNAMES=${clip_names_arg}
           -DSOXI=${RW_SOXI} -DOUT=${RW_AUDIO_DIR}/clips.json -P ${manifest_script}

@@ -1,0 +1,222 @@
+#include "languages/lesson_texts.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const std::filesystem::path assets = RW_SOURCE_ASSETS;
+
+std::string slot(int language, const std::string& name) {
+    const auto* texts = rw::lesson_texts(assets, language);
+    if (!texts) return "<no table>";
+    auto it = texts->slots.find(name);
+    return it == texts->slots.end() ? "<no slot>" : it->second;
+}
+
+struct Given {
+    int language;
+    const char* slot;
+    const char* text;
+};
+
+TEST(LessonTexts, GivenTextsAreExact) {
+    const Given given[] = {
+        {1, "titulo1", "PLACA PARE"},
+        {1, "descricao3",
+         "Fique atento ao semáforo que é utilizado  para controlar os veículos. - Verde: siga. - "
+         "Amarelo: atenção. - Vermelho: pare"},
+        {1, "descricaopedestre2",
+         "olhe para os dois lados antes de atravessar a rua. Clique e segure a cabeça olhando para "
+         "um lado e depois para o outro."},
+        {1, "descricaopedestre3",
+         "Sempre ultilize a passarela em lugares com muito movimento de carros. Clique na seta que "
+         "indica a direçao da passarela."},
+        {1, "voceperdeu", "VOCÊ PERDEU"},
+        {1, "voceganhou", "VOCÊ GANHOU"},
+        {2, "titulo4", "Speed Bump"},
+        {2, "descricao1",
+         "Click and hold for the cart walk, release to the trolley stop, always obey the sign stop."},
+        {2, "descricaopedestre4", "To cross use always the crosswalk"},
+        {2, "voceganhou", "You win!"},
+        {3, "titulo4", "Скорость Bump"},
+        {5, "titulopedestre3", "キャット"},
+        {6, "titulo9", "迂回"},
+        {9, "titulo2", "crosswalk"},
+        {11, "voceganhou", "أنت الفائز"},
+        {12, "titulo6", "Arbeiten auf der Strecke"},
+        {12, "titulo7", "Arbeiten auf der Strecke"},
+        {13, "titulopedestre2", "Κοίτα πριν διασχίσεις"},
+        {14, "titulo5", "제한 속도s"},
+        {14, "voceperdeu", "패배하였습니다!"},
+    };
+    for (const auto& g : given)
+        EXPECT_EQ(slot(g.language, g.slot), g.text) << "language " << g.language << " " << g.slot;
+}
+
+TEST(LessonTexts, StopWordPerLanguage) {
+    for (int language = 1; language <= 14; ++language) {
+        const char* expected = language == 1    ? "PARE"
+                               : language == 5  ? "止まれ"
+                               : language == 6  ? "停"
+                               : language == 14 ? "정지"
+                                                : "STOP";
+        EXPECT_EQ(slot(language, "stop"), expected) << "language " << language;
+    }
+}
+
+TEST(LessonTexts, EveryLanguageIsCompleteAndTranslated) {
+    for (int language = 1; language <= 14; ++language) {
+        const auto* texts = rw::lesson_texts(assets, language);
+        ASSERT_NE(texts, nullptr) << language;
+        EXPECT_EQ(texts, rw::lesson_texts(assets, language)) << "kept for the run";
+        EXPECT_EQ(texts->slots.size(), rw::lesson_text_slots.size()) << language;
+        for (auto name : rw::lesson_text_slots) {
+            const std::string key(name);
+            ASSERT_TRUE(texts->slots.count(key)) << language << " " << key;
+            EXPECT_FALSE(texts->slots.at(key).empty()) << language << " " << key;
+            // Descriptions of the other languages are their own, not left in
+            // Portuguese or English.
+            if (language >= 3 && key.rfind("descricao", 0) == 0) {
+                EXPECT_NE(texts->slots.at(key), slot(1, key)) << language << " " << key;
+                EXPECT_NE(texts->slots.at(key), slot(2, key)) << language << " " << key;
+            }
+        }
+    }
+}
+
+TEST(LessonTexts, OnlyLanguageNumbersOneToFourteen) {
+    for (int language : {0, -1, 15, 100}) {
+        EXPECT_EQ(rw::lesson_texts(assets, language), nullptr) << language;
+        EXPECT_EQ(rw::narration_prefix(language), "") << language;
+    }
+    const char* prefixes[] = {"pt", "en", "ru", "es", "ja", "ch", "in",
+                              "fr", "hi", "it", "ar", "al", "gr", "co"};
+    for (int language = 1; language <= 14; ++language)
+        EXPECT_EQ(rw::narration_prefix(language), prefixes[language - 1]);
+}
+
+// Narration readings: Japanese is spoken from kana, Mandarin from pinyin; a
+// kanji in a kana reading would be spelt out as English by the voice.
+std::u32string decode(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+TEST(LessonTexts, ReadingsCoverEveryLessonInTheRightScript) {
+    struct File {
+        const char* name;
+        bool kana;
+    };
+    for (const File f : {File{"05-ja.json", true}, File{"06-ch.json", false}}) {
+        std::ifstream in(assets / "text" / f.name);
+        const auto doc = nlohmann::json::parse(in);
+        ASSERT_TRUE(doc.contains("readings")) << f.name;
+        const auto& readings = doc["readings"];
+        for (auto name : rw::lesson_text_slots) {
+            const std::string key(name);
+            const bool spoken = key.rfind("titulo", 0) == 0 || key.rfind("descricao", 0) == 0;
+            if (!spoken) continue;
+            ASSERT_TRUE(readings.contains(key)) << f.name << " " << key;
+            const auto text = decode(readings[key].get<std::string>());
+            EXPECT_FALSE(text.empty()) << f.name << " " << key;
+            for (char32_t c : text) {
+                const bool ideograph = c >= 0x4E00 && c <= 0x9FFF;
+                const bool latin_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+                if (f.kana)
+                    EXPECT_FALSE(ideograph || latin_letter)
+                        << f.name << " " << key << " has U+" << std::hex << unsigned(c);
+                else
+                    EXPECT_FALSE(ideograph || (c >= 0x3000 && c <= 0x30FF))
+                        << f.name << " " << key << " has U+" << std::hex << unsigned(c);
+            }
+        }
+    }
+}
+
+class BrokenTextFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/rw-lesson-texts-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        std::filesystem::create_directories(root_ / "text");
+        std::ifstream in(assets / "text" / "02-en.json");
+        good_ = nlohmann::json::parse(in);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    void write(const std::string& content) {
+        std::ofstream(root_ / "text" / "02-en.json") << content;
+    }
+
+    std::filesystem::path root_;
+    nlohmann::json good_;
+};
+
+TEST_F(BrokenTextFile, ErrorNamesTheFileAndTheProblem) {
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* problem;
+    };
+    auto with = [this](auto change) {
+        auto doc = good_;
+        change(doc);
+        return doc.dump();
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"language\": 2, \"texts\": {", "not valid JSON"},
+        {"not an object", "[1, 2]", "not a JSON object"},
+        {"wrong number", with([](auto& d) { d["language"] = 3; }), "\"language\" must be 2"},
+        {"no texts", with([](auto& d) { d.erase("texts"); }), "no \"texts\""},
+        {"missing slot", with([](auto& d) { d["texts"].erase("voceganhou"); }),
+         "\"voceganhou\" is missing"},
+        {"empty slot", with([](auto& d) { d["texts"]["titulo3"] = ""; }), "\"titulo3\" is empty"},
+        {"not a string", with([](auto& d) { d["texts"]["stop"] = 7; }), "\"stop\" is not a string"},
+        {"unknown slot", with([](auto& d) { d["texts"]["titulo10"] = "x"; }),
+         "unknown slot \"titulo10\""},
+    };
+    for (const auto& c : cases) {
+        write(c.content);
+        try {
+            rw::lesson_texts(root_, 2);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find((root_ / "text" / "02-en.json").string()), std::string::npos)
+                << c.what << ": " << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << c.what << ": " << message;
+        }
+    }
+    // A fixed file is read on the next call: a failure keeps nothing.
+    write(good_.dump());
+    const auto* texts = rw::lesson_texts(root_, 2);
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->slots.at("titulo4"), "Speed Bump");
+}
+
+TEST_F(BrokenTextFile, MissingFileIsAnError) {
+    try {
+        rw::lesson_texts(root_, 2);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("02-en.json: cannot be opened"), std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace

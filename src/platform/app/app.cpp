@@ -1,0 +1,128 @@
+#include "platform/app/app.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/log/log.hpp"
+
+extern char** environ;
+
+namespace rw {
+namespace {
+
+std::vector<pid_t>& spawned_openers() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+void reap_finished_openers() {
+    auto& pids = spawned_openers();
+    std::erase_if(pids, [](pid_t pid) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+}
+
+bool ascii_letters(std::string_view s) {
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+bool ascii_digits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> xdg_open_argv(const std::string& url) { return {"xdg-open", url}; }
+
+bool open_url_desktop(const std::string& url) {
+    if (url.empty() || url.find('\0') != std::string::npos || url.front() == '-') {
+        log("app: refusing to open \"" + url + "\": not an address");
+        return false;
+    }
+    reap_finished_openers();
+    std::vector<std::string> args = xdg_open_argv(url);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int err = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (err != 0) {
+        log("app: cannot open \"" + url + "\": cannot start xdg-open: " +
+            std::error_code(err, std::generic_category()).message());
+        return false;
+    }
+    spawned_openers().push_back(pid);
+    return true;
+}
+
+std::string language_tag_from_locale(std::string_view locale) {
+    if (const auto at = locale.find('@'); at != locale.npos) locale = locale.substr(0, at);
+    if (const auto dot = locale.find('.'); dot != locale.npos) locale = locale.substr(0, dot);
+    if (locale.empty() || locale == "C" || locale == "POSIX") return "und";
+
+    std::string_view lang = locale, region;
+    if (const auto sep = locale.find_first_of("_-"); sep != locale.npos) {
+        lang = locale.substr(0, sep);
+        region = locale.substr(sep + 1);
+    }
+    if (lang.size() < 2 || lang.size() > 3 || !ascii_letters(lang)) return "und";
+    std::string tag;
+    for (char c : lang) tag += static_cast<char>(c | 0x20);
+    std::string reg;
+    if (region.size() == 2 && ascii_letters(region))
+        for (char c : region) reg += static_cast<char>(c & ~0x20);
+    else if (region.size() == 3 && ascii_digits(region))
+        reg = std::string(region);
+
+    if (tag == "zh") {
+        if (reg == "CN" || reg == "SG") return "zh-Hans";
+        if (reg == "TW" || reg == "HK" || reg == "MO") return "zh-Hant";
+    }
+    return reg.empty() ? tag : tag + "-" + reg;
+}
+
+std::string system_language_from_env() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return language_tag_from_locale(v);
+    return "und";
+}
+
+std::string store_url(const Settings& settings) { return "market://details?id=" + settings.application_id; }
+
+App::App() : App(UrlOpener(open_url_desktop)) {}
+
+App::App(UrlOpener opener)
+    : opener_(std::move(opener)), language_(system_language_from_env()), rng_(std::random_device{}()) {}
+
+void App::set_target_frame_rate(int fps) { frame_rate_ = fps; }
+
+bool App::open_url(const std::string& url) {
+    url_ = url;
+    return opener_ ? opener_(url) : false;
+}
+
+int App::random_int(int min, int max) {
+    if (min > max) std::swap(min, max);
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min) + 1;
+    std::uint64_t x = rng_();  // 32 uniform bits
+    if (span <= (1ull << 32) - 1) {
+        // Reject the top slice that would make some results more likely.
+        const std::uint64_t limit = (1ull << 32) - ((1ull << 32) % span);
+        while (x >= limit) x = rng_();
+        x %= span;
+    }
+    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(x));
+}
+
+}  // namespace rw

@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
             std::cerr << "rw_narrate: voice " << voice << " -> "
                       << espeak_GetCurrentVoice()->identifier << "\n";
         espeak_SetParameter(espeakRATE, 150, 0);  // a little slower than usual, for children
+        espeak_SetParameter(espeakVOLUME, 65, 0);  // headroom: at full volume some voices clip
 
         std::filesystem::create_directories(outdir);
         for (std::size_t i = 0; i < order.size(); ++i) {

@@ -1,5 +1,6 @@
 // Scene-data properties of the engine's own components. The loader and the
 // runner read and write them through these descriptions (OBJECT.Button.interactable).
+#include "platform/engine/animation.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/fields.hpp"
 #include "platform/engine/physics.hpp"
@@ -62,6 +63,18 @@ void register_engine_components() {
          .field("play_on_start", &AudioSource::play_on_start)
          .property<bool>("playing", [](const AudioSource& a) { return a.is_playing(); },
                          [](AudioSource& a, bool v) { v ? a.play() : a.stop(); });
+        enabled_property(d);
+    });
+    // Scene data gives "controller" (and may give "state", applied after it);
+    // the runner reads .Animator.state and sets either.
+    register_component<Animator>([](Describe<Animator>& d) {
+        d.property<std::string>(
+             "controller", [](const Animator& a) { return a.controller().empty() ? std::string("none") : a.controller(); },
+             [](Animator& a, const std::string& v) { return a.change_controller(v == "none" ? std::string() : v); })
+         .property<std::string>("state", [](const Animator& a) { return a.state(); },
+                                [](Animator& a, const std::string& v) { return a.play(v); })
+         .property<int>("frame", [](const Animator& a) { return a.frame(); },
+                        [](Animator&, int) { return std::string("frame is read only; set state to play a state"); });
         enabled_property(d);
     });
     register_component<Body>([](Describe<Body>& d) {

@@ -210,7 +210,16 @@ bool Engine::live(const Object& o) const {
 
 void Engine::component_added(Component& c) {
     auto* s = dynamic_cast<Script*>(&c);
-    if (!s || !live(c.object())) return;
+    if (!s) return;
+    if (!s->info_) {
+        // A script added by code (Object::add) rather than made from its type.
+        const TypeInfo* info = find_type(s->type_name());
+        if (!info) throw std::logic_error("script " + std::string(s->type_name()) + " is not registered (RW_REGISTER_SCRIPT)");
+        s->info_ = info;
+        for (auto& f : info->fields)
+            if (f.name_refs) f.name_refs(*s);
+    }
+    if (!live(c.object())) return;
     if (c.object().active_in_hierarchy()) create_hooks(c.object());
 }
 

@@ -143,19 +143,24 @@ struct FieldTraits<SpriteAsset> {
     }
 };
 
+// Why an animation controller cannot be used, "" when it can (animation.cpp).
+std::string anim_controller_problem(const std::string& name);
+
+// A controller named by scene data must exist and parse, so a misspelt name
+// fails the scene load instead of an animation that never plays.
 template <>
 struct FieldTraits<AnimAsset> {
     static constexpr FieldKind kind = FieldKind::Anim;
     static std::string print(const AnimAsset& v) { return v.empty() ? "none" : v.name; }
     static std::string from_text(AnimAsset& v, std::string_view s, const BindContext&) {
         v.name = s == "none" ? "" : std::string(s);
-        return {};
+        return v.empty() ? std::string() : anim_controller_problem(v.name);
     }
     static std::string from_json(AnimAsset& v, const nlohmann::json& j, const BindContext&) {
         if (j.is_null()) { v.name.clear(); return {}; }
         if (!j.is_string()) return "expected an animation controller name, got " + json_type_name(j);
         v.name = j.get<std::string>();
-        return {};
+        return v.empty() ? std::string() : anim_controller_problem(v.name);
     }
 };
 
@@ -318,7 +323,8 @@ public:
     }
 
     // A property read and written through accessors (engine components whose
-    // writes have side effects).
+    // writes have side effects). A setter may return a problem text ("" when
+    // the value was taken), which the loader and the runner report.
     template <class F, class Get, class Set>
     Describe& property(const char* name, Get get, Set set) {
         using Tr = FieldTraits<F>;
@@ -329,13 +335,13 @@ public:
         f.from_text = [get, set](Component& s, std::string_view t, const BindContext& c) {
             F v = get(static_cast<const S&>(s));
             auto e = Tr::from_text(v, t, c);
-            if (e.empty()) set(static_cast<S&>(s), v);
+            if (e.empty()) e = apply_set(set, static_cast<S&>(s), v);
             return e;
         };
         f.from_json = [get, set](Component& s, const nlohmann::json& j, const BindContext& c) {
             F v = get(static_cast<const S&>(s));
             auto e = Tr::from_json(v, j, c);
-            if (e.empty()) set(static_cast<S&>(s), v);
+            if (e.empty()) e = apply_set(set, static_cast<S&>(s), v);
             return e;
         };
         info_.fields.push_back(std::move(f));
@@ -371,6 +377,15 @@ public:
     }
 
 private:
+    template <class Set, class F>
+    static std::string apply_set(Set& set, S& s, const F& v) {
+        if constexpr (std::is_convertible_v<std::invoke_result_t<Set&, S&, const F&>, std::string>) {
+            return set(s, v);
+        } else {
+            set(s, v);
+            return {};
+        }
+    }
     TypeInfo& info_;
 };
 

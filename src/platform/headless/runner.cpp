@@ -9,8 +9,10 @@
 
 #include "platform/ads/ads.hpp"
 #include "platform/app/app.hpp"
+#include "platform/app/settings.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
+#include "platform/headless/sim_probe.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -488,6 +490,7 @@ const char* kUsage =
 }  // namespace
 
 int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+    link_sim_probe();
     std::optional<std::filesystem::path> prefs_file;
     std::string lang = "en";
     std::uint32_t seed = 1;
@@ -536,7 +539,8 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     } detach{sink};
 
     std::unique_ptr<Prefs> prefs = prefs_file ? Prefs::open_file(*prefs_file) : std::make_unique<Prefs>();
-    App app;
+    // Headless runs record store addresses and never start a desktop program.
+    App app([](const std::string&) { return true; });
     app.set_system_language(lang);
     app.seed(seed);
     ads::Sdk sdk(fill);
@@ -547,6 +551,8 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     engine.provide<Prefs>(prefs.get());
     engine.provide<App>(&app);
     engine.provide<ads::Sdk>(&sdk);
+    Settings settings = Settings::load(engine.assets_dir / "settings.json");
+    engine.provide<Settings>(&settings);
     engine.on_frame_start([&sdk](float dt) { sdk.update(dt); });
     engine.on_scene_start = [&out](const std::string& name) { out << "scene: " << name << "\n"; };
 

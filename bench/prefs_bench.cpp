@@ -48,9 +48,7 @@ BENCHMARK(BM_SetSameValue);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::remove_all(bench_file().parent_path());
-    return 0;
-}
+// The temporary store folder goes when the benchmark process ends.
+struct RemoveBenchFolder {
+    ~RemoveBenchFolder() { std::filesystem::remove_all(bench_file().parent_path()); }
+} remove_bench_folder;

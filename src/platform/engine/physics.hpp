@@ -28,7 +28,8 @@ public:
     Type type = Type::Dynamic;
     float gravity_scale() const { return gravity_scale_; }
     void set_gravity_scale(float g);
-    // Freeze all: position and rotation held; gravity and impulses no longer move it.
+    // Freeze all: position and rotation held; gravity, velocity and collisions no
+    // longer move it (code still may). Its areas keep their overlaps and contacts.
     bool frozen() const { return frozen_; }
     void set_frozen(bool f);
     Vec2 velocity{};
@@ -65,12 +66,16 @@ public:
 
     void set_enabled(bool on) override;
     unsigned version() const { return version_; }
+    // How many times the area has been switched off; an overlap that is still
+    // there when the area comes back on begins again.
+    unsigned switched_off() const { return switched_off_; }
 
 private:
     Vec2 size_{1.0f, 1.0f};
     Vec2 offset_{};
     std::vector<std::vector<Vec2>> paths_;
     unsigned version_ = 0;
+    unsigned switched_off_ = 0;
 };
 
 // One begin-overlap between two areas.

@@ -34,7 +34,10 @@ void Area::set_path(int i, std::vector<Vec2> points) {
 }
 
 void Area::set_enabled(bool on) {
-    if (on != enabled()) ++version_;
+    if (on != enabled()) {
+        ++version_;
+        if (!on) ++switched_off_;
+    }
     Component::set_enabled(on);
 }
 

@@ -1,0 +1,64 @@
+#include "pedestrian/controller_base.hpp"
+
+#include "platform/log/log.hpp"
+#include "platform/prefs/prefs.hpp"
+
+namespace rw::pedestrian {
+
+void PedestrianController::setHitBox(hitBoxes val) {
+    rw::car::switch_hitbox(*this, colliders, localCollider, val);
+}
+
+void PedestrianController::prepare_hit_boxes() {
+    pedestrian::prepare_hit_boxes(*this, colliders, {frame2, frame3}, localCollider, carro);
+}
+
+void PedestrianController::sound_switch(bool moving) {
+    if (!moving) {
+        if (!carroidle->is_playing()) {
+            carroandandosom->stop();
+            carroidle->play();
+        }
+    } else if (!carroandandosom->is_playing()) {
+        carroandandosom->loop = true;
+        carroandandosom->play();
+        carroidle->stop();
+    }
+}
+
+void PedestrianController::clearance_timer() {
+    if (!timer) return;
+    tempo += dt();
+    if (tempo < 0.0f) {
+        tempo = 0.0f;
+        return;
+    }
+    if (tempo > 6.0f) tempo = 6.0f;
+    if (tempo >= 5.7f) {
+        clearance();
+        tempo = 0.0f;
+        timer = false;
+        hitcount = 0.0f;
+    }
+}
+
+void PedestrianController::loss_test() {
+    if (hitcount != 2.0f) return;
+    btvoltarmenu->set_enabled(false);
+    carroidle->stop();
+    perdeusom->play();
+    log("gravidadeobstaculo");
+    timer = false;
+}
+
+void PedestrianController::arrive(int n, int next) {
+    passou->play();
+    chegou = true;
+    btvoltarmenu->set_enabled(false);
+    level = prefs().get_int("levelpedestre", 0);
+    leveltemporario = prefs().get_int("leveltemppedestre", 0);
+    if (level <= n) prefs().set_int("levelpedestre", next);
+    prefs().set_int("leveltemppedestre", next);
+}
+
+}  // namespace rw::pedestrian

@@ -1,0 +1,101 @@
+#include "pedestrian/look.hpp"
+
+#include <algorithm>
+
+#include "pedestrian/colisaopedestre.hpp"
+#include "pedestrian/colisaorampa.hpp"
+#include "pedestrian/describe_util.hpp"
+#include "platform/log/log.hpp"
+
+namespace rw::pedestrian {
+
+void LookButton::start() {
+    if (auto* img = object().get<UiImage>()) imgcima.set(img);
+    else imgcima.reset();
+}
+
+void LookButton::update() {
+    bool& ponto = checkpoint();
+    if (ponto) {
+        looked() = false;
+        imgcima->sprite = not_done_icon();
+    }
+    if (pressing) {
+        tempo = std::clamp(tempo + dt(), 0.0f, 6.0f);
+        hitchao1->set_enabled(false);
+        hitchao2->set_enabled(false);
+        hitchao3->set_enabled(false);
+        looking()->set_enabled(true);
+    } else {
+        tempo = 0.0f;
+        looking()->set_enabled(false);
+    }
+    if (tempo >= 1.0f) {
+        olhou->play();
+        log(done_line());
+        ponto = false;
+        looked() = true;
+        imgcima->sprite = imgcimacompleto;
+    }
+}
+
+void LookButton::on_press(const PointerEvent&) {
+    pressing = true;
+    personagem->set_active(false);
+    log("pressionou");
+}
+
+void LookButton::on_release(const PointerEvent&) {
+    personagem->set_active(true);
+    pressing = false;
+}
+
+template <class D>
+void LookButton::describe_fields(Describe<D>& d) {
+    using B = LookButton;
+    field(d, "pressing", &B::pressing);
+    field(d, "personagem", &B::personagem);
+    field(d, "scriptcolisao", &B::scriptcolisao);
+    field(d, "hitchao1", &B::hitchao1);
+    field(d, "hitchao2", &B::hitchao2);
+    field(d, "hitchao3", &B::hitchao3);
+    field(d, "olhou", &B::olhou);
+    field(d, "imgcima", &B::imgcima);
+    field(d, "imgcimacompleto", &B::imgcimacompleto);
+    field(d, "tempo", &B::tempo);
+}
+
+}  // namespace rw::pedestrian
+
+bool& btcima::checkpoint() { return fetch<colisaopedestre>(scriptcolisao).pontoolhar; }
+
+void btcima::describe(rw::Describe<btcima>& d) {
+    describe_fields(d);
+    d.field("olhandocima", &btcima::olhandocima)
+     .field("imgcimaincompleto", &btcima::imgcimaincompleto)
+     .field("olhoucima", &btcima::olhoucima)
+     .field("cima", &btcima::cima);
+}
+RW_REGISTER_SCRIPT(btcima)
+
+bool& btbaixo::checkpoint() { return fetch<colisaopedestre>(scriptcolisao).pontoolhar; }
+
+void btbaixo::describe(rw::Describe<btbaixo>& d) {
+    describe_fields(d);
+    d.field("olhandobaixo", &btbaixo::olhandobaixo)
+     .field("imgbaixoincompleto", &btbaixo::imgbaixoincompleto)
+     .field("olhoubaixo", &btbaixo::olhoubaixo)
+     .field("baixo", &btbaixo::baixo);
+}
+RW_REGISTER_SCRIPT(btbaixo)
+
+bool& btbaixorampa::checkpoint() { return fetch<colisaorampa>(scriptcolisao).pontoolhar; }
+
+void btbaixorampa::describe(rw::Describe<btbaixorampa>& d) {
+    describe_fields(d);
+    d.field("olhandobaixo", &btbaixorampa::olhandobaixo)
+     .field("imgbaixoincompleto", &btbaixorampa::imgbaixoincompleto)
+     .field("olhoubaixo", &btbaixorampa::olhoubaixo)
+     .field("baixo", &btbaixorampa::baixo);
+}
+RW_REGISTER_SCRIPT(btbaixorampa)

@@ -1,0 +1,63 @@
+#pragma once
+// The skeleton shared by the crosswalk and footbridge controllers, where the
+// pedestrian walks on its own: the walking sound follows the walker's speed,
+// the score grows in halves, only some tags change the hit count, and the
+// loss test runs at the end of every contact.
+#include <initializer_list>
+
+#include "pedestrian/controller_base.hpp"
+#include "pedestrian/walk.hpp"
+#include "platform/log/log.hpp"
+#include "platform/prefs/prefs.hpp"
+
+namespace rw::pedestrian {
+
+template <class Walker>
+class SelfWalkingController : public PedestrianController {
+public:
+    Ref<Body> personagem;    // the pedestrian's body, moved up and down by its gravity scale
+    Ref<Object> andarrampa;  // carries the walker whose speed the controller sets
+    Ref<Object> cimascript, baixoscript;  // carried, not used
+    float pontuacao = 0.0f;
+
+    void update() override {
+        log("hitcount:    " + to_text(hitcount));
+        sound_switch(fetch<Walker>(btandarscript).speed == -5.0f);
+        score->text = to_text(pontuacao);
+        clearance_timer();
+    }
+
+protected:
+    // Scene start: the given buttons hidden, load mode 0, the hit-box
+    // switcher prepared, the idle loop playing, not arrived.
+    void start_level(std::initializer_list<Ref<Button>*> hidden) {
+        for (auto* b : hidden) show(*b, false);
+        prefs().set_int("loading", 0);
+        prepare_hit_boxes();
+        carroidle->loop = true;
+        carroidle->play();
+        chegou = false;
+    }
+    Walker& walker() { return fetch<Walker>(andarrampa); }
+    void show_looks() {
+        show(olharcima, true);
+        show(olharbaixo, true);
+    }
+
+    template <class D>
+    static void describe_personagem(Describe<D>& d) {
+        field(d, "personagem", &SelfWalkingController::personagem);
+    }
+    template <class D>
+    static void describe_walker(Describe<D>& d) {
+        field(d, "andarrampa", &SelfWalkingController::andarrampa);
+    }
+    template <class D>
+    static void describe_score(Describe<D>& d) {
+        field(d, "cimascript", &SelfWalkingController::cimascript);
+        field(d, "baixoscript", &SelfWalkingController::baixoscript);
+        field(d, "pontuacao", &SelfWalkingController::pontuacao);
+    }
+};
+
+}  // namespace rw::pedestrian

@@ -1,0 +1,141 @@
+#include "pedestrian/walk.hpp"
+
+#include "pedestrian/describe_util.hpp"
+
+#include "pedestrian/colisaopedestre.hpp"
+#include "pedestrian/colisaorampa.hpp"
+#include "platform/engine/animation.hpp"
+
+namespace rw::pedestrian {
+
+template <class D>
+void WalkButton::describe_fields(Describe<D>& d) {
+    using B = WalkButton;
+    field(d, "input", &B::input);
+    field(d, "sensitility", &B::sensitility);
+    field(d, "pressing", &B::pressing);
+    field(d, "telaperdeu1", &B::telaperdeu1);
+    field(d, "andarr", &B::andarr);
+    field(d, "andarr2", &B::andarr2);
+    field(d, "andarr3", &B::andarr3);
+    field(d, "andarr4", &B::andarr4);
+    field(d, "andarr5", &B::andarr5);
+    field(d, "ganhou", &B::ganhou);
+    field(d, "btandar", &B::btandar);
+}
+
+void OwnWalker::update() { object().translate_local_x(speed * dt()); }
+
+template <class D>
+void OwnWalker::describe_fields(Describe<D>& d) {
+    field(d, "speed", &OwnWalker::speed);
+    field(d, "_button", &OwnWalker::_button);
+}
+
+void set_animation(Object& own, const AnimAsset& controller) {
+    need(own.get<Animator>(), ("the Animator of '" + own.path() + "'").c_str()).set_controller(controller.name);
+}
+
+}  // namespace rw::pedestrian
+
+using rw::pedestrian::set_animation;
+
+// ---------------------------------------------------------------- walk buttons
+
+void Btandarpedestre::update() {
+    auto& controller = fetch<colisaopedestre>(telaperdeu1);
+    andarpedestre* walkers[] = {&fetch<andarpedestre>(andarr),  &fetch<andarpedestre>(andarr2),
+                                &fetch<andarpedestre>(andarr3), &fetch<andarpedestre>(andarr4),
+                                &fetch<andarpedestre>(andarr5), &fetch<andarpedestre>(ganhou)};
+    if (controller.hitcount == 2.0f)
+        for (auto* w : walkers) w->speed = 0.0f;
+    if (controller.chegou) walkers[5]->speed = 0.0f;
+    follow_button();
+}
+
+void Btandarpedestre::describe(rw::Describe<Btandarpedestre>& d) { describe_fields(d); }
+RW_REGISTER_SCRIPT(Btandarpedestre)
+
+void Btandarrampa::update() {
+    auto& controller = fetch<colisaorampa>(telaperdeu1);
+    auto& walker = fetch<andarrampa>(andarr);
+    if (controller.hitcount == 2.0f) walker.speed = 0.0f;
+    follow_button();
+}
+
+void Btandarrampa::describe(rw::Describe<Btandarrampa>& d) { describe_fields(d); }
+RW_REGISTER_SCRIPT(Btandarrampa)
+
+// ---------------------------------------------------------------- walkers
+
+void andarpedestre::start() { _component.set(&fetch<Btandarpedestre>(_button)); }
+
+void andarpedestre::update() { object().translate_local_x(speed * _component->input * dt()); }
+
+void andarpedestre::describe(rw::Describe<andarpedestre>& d) {
+    d.field("_button", &andarpedestre::_button)
+     .field("_component", &andarpedestre::_component)
+     .field("speed", &andarpedestre::speed);
+}
+RW_REGISTER_SCRIPT(andarpedestre)
+
+void andarfaixa::describe(rw::Describe<andarfaixa>& d) { describe_fields(d); }
+RW_REGISTER_SCRIPT(andarfaixa)
+
+void andarrampa::describe(rw::Describe<andarrampa>& d) { describe_fields(d); }
+RW_REGISTER_SCRIPT(andarrampa)
+
+// ---------------------------------------------------------------- animation switchers
+
+void animacaopedestre::update() {
+    const float input = fetch<Btandarpedestre>(btandarscript).input;
+    set_animation(object(), input == 1.0f ? andando : idle);
+}
+
+void animacaopedestre::describe(rw::Describe<animacaopedestre>& d) {
+    d.field("idle", &animacaopedestre::idle)
+     .field("andando", &animacaopedestre::andando)
+     .field("btandarscript", &animacaopedestre::btandarscript)
+     .field("olharcima", &animacaopedestre::olharcima)
+     .field("ativacima", &animacaopedestre::ativacima)
+     .field("pressing", &animacaopedestre::pressing);
+}
+RW_REGISTER_SCRIPT(animacaopedestre)
+
+void animacaofaixa::update() {
+    const float gravity = personagem->gravity_scale();
+    const float speed = fetch<andarfaixa>(btandarscript).speed;
+    if (gravity == 0.0f) {
+        if (speed == -5.0f) set_animation(object(), idle);
+        else if (speed == 0.0f) set_animation(object(), andando);
+    }
+    if (gravity == 0.5f) set_animation(object(), andandobaixo);
+    if (gravity == -0.5f) set_animation(object(), andandocima);
+}
+
+void animacaofaixa::describe(rw::Describe<animacaofaixa>& d) {
+    d.field("idle", &animacaofaixa::idle)
+     .field("andando", &animacaofaixa::andando)
+     .field("andandobaixo", &animacaofaixa::andandobaixo)
+     .field("andandocima", &animacaofaixa::andandocima)
+     .field("btandarscript", &animacaofaixa::btandarscript)
+     .field("personagem", &animacaofaixa::personagem)
+     .field("ativacima", &animacaofaixa::ativacima)
+     .field("pressing", &animacaofaixa::pressing);
+}
+RW_REGISTER_SCRIPT(animacaofaixa)
+
+void animacaorampa::update() {
+    const float speed = fetch<andarrampa>(btandarscript).speed;
+    set_animation(object(), speed == -5.0f ? idle : andando);
+}
+
+void animacaorampa::describe(rw::Describe<animacaorampa>& d) {
+    d.field("idle", &animacaorampa::idle)
+     .field("andando", &animacaorampa::andando)
+     .field("btandarscript", &animacaorampa::btandarscript)
+     .field("olharcima", &animacaorampa::olharcima)
+     .field("ativacima", &animacaorampa::ativacima)
+     .field("pressing", &animacaorampa::pressing);
+}
+RW_REGISTER_SCRIPT(animacaorampa)

@@ -1,0 +1,126 @@
+#pragma once
+// Walking the pedestrian: the walk buttons, the walkers that move objects
+// sideways, and the animation switchers of the pedestrian figure.
+//
+// Crossing levels: holding Btandarpedestre gives input 1.0 (0.0 otherwise,
+// no ramp); every andarpedestre moves its object by speed x input x frame
+// time. On a loss the walk button stops all six walkers for good, on a win
+// only the one on `ganhou`.
+//
+// Crosswalk and footbridge levels: the pedestrian walks on its own
+// (andarfaixa, andarrampa move by speed x frame time); the level controller
+// and the arrow buttons set the speed.
+#include "platform/engine/components.hpp"
+#include "platform/engine/physics.hpp"
+#include "platform/engine/script.hpp"
+
+class Btandarpedestre;
+
+namespace rw::pedestrian {
+
+// Press and release of a walk button and the fields both walk buttons carry.
+class WalkButton : public Script {
+public:
+    float input = 0.0f;  // 1.0 while held, 0.0 otherwise
+    float sensitility = -3.0f;
+    bool pressing = false;
+    Ref<Object> telaperdeu1;  // carries the level controller
+    Ref<Object> andarr, andarr2, andarr3, andarr4, andarr5, ganhou;  // carry walkers
+    Ref<Button> btandar;
+
+    void on_press(const PointerEvent&) override { pressing = true; }
+    void on_release(const PointerEvent&) override { pressing = false; }
+
+protected:
+    // The input follows the button state at the frame, not the number of presses.
+    void follow_button() { input = pressing ? 1.0f : 0.0f; }
+    template <class D>
+    static void describe_fields(Describe<D>& d);
+};
+
+// A walker that moves its object along its own x axis by speed x frame time.
+class OwnWalker : public Script {
+public:
+    float speed = -5.0f;  // world units per second
+    Ref<Object> _button;  // carried, not used
+    void update() override;
+
+protected:
+    template <class D>
+    static void describe_fields(Describe<D>& d);
+};
+
+// Sets the animation controller of the own object (every frame; giving the
+// controller already playing changes nothing).
+void set_animation(Object& own, const AnimAsset& controller);
+
+}  // namespace rw::pedestrian
+
+// Walk button of the crossing levels.
+class Btandarpedestre : public rw::pedestrian::WalkButton {
+    RW_SCRIPT(Btandarpedestre)
+public:
+    void update() override;
+};
+
+// Walk button of the footbridge levels: only its loss stop on `andarr` acts.
+class Btandarrampa : public rw::pedestrian::WalkButton {
+    RW_SCRIPT(Btandarrampa)
+public:
+    void update() override;
+};
+
+// Walker of the crossing levels: speed x walk input x frame time.
+class andarpedestre : public rw::Script {
+    RW_SCRIPT(andarpedestre)
+public:
+    rw::Ref<rw::Object> _button;             // carries the walk button
+    rw::Ref<Btandarpedestre> _component;     // the walk button, found at scene start
+    float speed = -5.0f;                     // world units per second at full input
+    void start() override;
+    void update() override;
+};
+
+class andarfaixa : public rw::pedestrian::OwnWalker {
+    RW_SCRIPT(andarfaixa)
+};
+
+class andarrampa : public rw::pedestrian::OwnWalker {
+    RW_SCRIPT(andarrampa)
+};
+
+// Crossing levels: walking animation while the walk input is 1.0, idle otherwise.
+class animacaopedestre : public rw::Script {
+    RW_SCRIPT(animacaopedestre)
+public:
+    rw::AnimAsset idle, andando;
+    rw::Ref<rw::Object> btandarscript;  // carries the walk button
+    rw::AnimAsset olharcima;            // carried, not used
+    bool ativacima = false;             // carried, not used
+    bool pressing = false;              // carried, not used
+    void update() override;
+};
+
+// Crosswalk levels: by the pedestrian's gravity scale and the walker's speed.
+class animacaofaixa : public rw::Script {
+    RW_SCRIPT(animacaofaixa)
+public:
+    rw::AnimAsset idle, andando, andandobaixo, andandocima;
+    rw::Ref<rw::Object> btandarscript;  // carries the walker
+    rw::Ref<rw::Body> personagem;       // the pedestrian's body
+    bool ativacima = false;             // carried, not used
+    bool pressing = false;              // carried, not used
+    void update() override;
+};
+
+// Footbridge levels: `idle` while the walker moves at -5.0, `andando` otherwise.
+class animacaorampa : public rw::Script {
+    RW_SCRIPT(animacaorampa)
+public:
+    rw::AnimAsset idle, andando;
+    rw::Ref<rw::Object> btandarscript;  // carries the walker
+    rw::AnimAsset olharcima;            // carried, not used
+    bool ativacima = false;             // carried, not used
+    bool pressing = false;              // carried, not used
+    void update() override;
+};

@@ -12,6 +12,13 @@ namespace rw {
 
 namespace {
 Engine* g_current = nullptr;
+
+// Sources marked to play on start play each time their object becomes shown.
+void play_on_show(Object& o) {
+    if (o.destroyed() || !o.active_in_hierarchy()) return;
+    for (auto* a : o.get_all<AudioSource>())
+        if (a->enabled() && a->play_on_start) a->play();
+}
 constexpr Vec2 kScreenCentre{640.0f, 360.0f};
 constexpr float kPixelsPerUnit = 64.0f;
 }  // namespace
@@ -134,8 +141,11 @@ void Engine::open_scene(std::unique_ptr<Scene> next) {
     scene_ = std::move(next);
     for (auto& o : scene_->objects_) o->scene_ = scene_.get();
     auto snapshot = scene_->objects_;
-    for (auto& o : snapshot)
-        if (!o->destroyed_) create_hooks(*o);
+    for (auto& o : snapshot) {
+        if (o->destroyed_) continue;
+        create_hooks(*o);
+        play_on_show(*o);
+    }
     if (on_scene_start) on_scene_start(scene_->name());
 }
 
@@ -230,7 +240,10 @@ void Engine::enable_hooks(Object& o, bool on) {
         for (auto* c : tree[i]->children_) tree.push_back(c);
     for (Object* t : tree) {
         if (on) {
-            if (t->active_in_hierarchy()) create_hooks(*t);
+            if (t->active_in_hierarchy()) {
+                create_hooks(*t);
+                play_on_show(*t);
+            }
         } else {
             for (Script* s : scripts_of(*t)) {
                 if (s->enabled_called_) {

@@ -402,14 +402,36 @@ TEST_F(Physics, FreezeHoldsPositionAgainstGravityAndVelocityButKeepsContacts) {
     gate.set_local_position({0, held});  // a frozen body still meets areas
     steps(1);
     EXPECT_EQ(van_probe.count("gate"), 1);
+    b.set_frozen(false);  // thawing and freezing again keeps the overlap going
+    steps(1);
+    b.set_frozen(true);
+    steps(1);
+    EXPECT_EQ(van_probe.count("gate"), 1);
 
     van.set_local_position({0, 10});  // code may still move it
     steps(2);
     EXPECT_FLOAT_EQ(van.world_position().y, 10.0f);
+    EXPECT_EQ(b.velocity, (rw::Vec2{0, 0}));
 
     b.set_frozen(false);  // released: the new gravity scale sends it up
     steps(25);
     EXPECT_GT(van.world_position().y, 10.5f);
+}
+
+TEST_F(Physics, SolidAreasCollideAndReportContactsOnlyAgainstTriggers) {
+    rw::Object& crate = object("crate", {0, 2});
+    body(crate, 1.0f);
+    box(crate, {1, 1}).trigger = false;
+    auto& crate_probe = probe(crate);
+    rw::Object& floor = object("floor", {0, 0});
+    box(floor, {10, 1}).trigger = false;
+    rw::Object& mark = object("mark", {0, 0});  // a trigger inside the floor
+    box(mark, {1, 1.4f});
+    open();
+    steps(100);
+    EXPECT_NEAR(crate.world_position().y, 1.0f, 0.05f);  // resting on the floor
+    EXPECT_EQ(crate_probe.count("floor"), 0);
+    EXPECT_EQ(crate_probe.count("mark"), 1);
 }
 
 TEST_F(Physics, ScaleAndRotationOfTheObjectApplyToItsAreas) {

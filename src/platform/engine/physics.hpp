@@ -5,6 +5,24 @@
 // A trigger contact is the start of an overlap between two enabled areas where
 // at least one of the two objects has a body; each pair of areas makes its own
 // contact, delivered to the scripts of both objects.
+//
+// Details scripts can rely on:
+//   - Overlaps are tested after every step whatever the bodies' types, so
+//     kinematic, frozen, resting and code-moved objects all make contacts.
+//     Nothing sleeps.
+//   - An area on a hidden object, a disabled area and a polygon with zero
+//     paths touch nothing. An area switched off and on again (even between
+//     two steps) begins its overlaps again; a shape change alone does not.
+//   - An area on an object without a Body, under an ancestor with one, moves
+//     with that ancestor and counts as the body's area; areas of one body never
+//     meet each other.
+//   - trigger = false makes a solid area: it collides physically, and makes a
+//     contact only with trigger areas.
+//   - Polygon paths are in the object's local coordinates, scaled and rotated
+//     with it; several paths add up. Concave outlines are split into convex
+//     pieces; degenerate outlines (fewer than three distinct points, no area)
+//     touch nothing.
+//   - Contacts of one step come in scene order of their areas; a is the earlier.
 #include <memory>
 #include <vector>
 
@@ -78,7 +96,7 @@ private:
     unsigned switched_off_ = 0;
 };
 
-// One begin-overlap between two areas.
+// One begin-overlap between two areas (a comes first in scene order).
 struct AreaContact {
     Area* a;
     Area* b;

@@ -1,0 +1,13 @@
+#pragma once
+// Which lesson scene teaches which level. The menu's play commands and the
+// lesson choosers of the level lists group levels the same way.
+#include <string>
+
+namespace rw::lessons {
+
+// "aprenda1" ... "aprenda9" for car levels 1 ... 22; "" for any other value.
+std::string car_lesson_scene(int level);
+// "aprendapedestre1" ... "aprendapedestre4" for pedestrian levels 1 ... 8; "" otherwise.
+std::string pedestrian_lesson_scene(int level);
+
+}  // namespace rw::lessons

@@ -252,6 +252,8 @@ void Engine::enable_hooks(Object& o, bool on) {
                     call_hook(*s, [s] { s->on_disable(); });
                 }
             }
+            // A hidden object's sounds stop, as they do on the phone.
+            for (auto* a : t->get_all<AudioSource>()) a->stop();
         }
     }
 }

@@ -1,0 +1,59 @@
+#pragma once
+// The road-works levels (car levels 14 and 15): the car always moves and a tap
+// on the lane button pulls it into the other lane. Touching the works loses
+// the level; a stop area halts the scenery for good.
+#include "car/drive.hpp"
+#include "platform/engine/components.hpp"
+#include "platform/engine/physics.hpp"
+#include "platform/engine/ref.hpp"
+#include "platform/engine/script.hpp"
+#include "results/level_result.hpp"
+
+namespace rw::car {
+
+// The lane button: clique alternates 1, 2, 1, 2 ... on each tap; lane 1 pulls
+// the car body with gravity scale 1.0, lane 2 with -2.0. The drive input is
+// fixed at 1.0.
+class btandarcone : public rw::Script {
+    RW_SCRIPT(btandarcone)
+public:
+    rw::Ref<rw::Button> btandar;
+    int clique = 0;
+    float input = 0.0f;
+    rw::Ref<rw::Body> carro;
+
+    void start() override;
+    void update() override;
+    void clicou();
+};
+
+class carrocone : public rw::Script, public rw::LevelResult {
+    RW_SCRIPT(carrocone)
+public:
+    rw::Ref<rw::Area> carro;
+    rw::Ref<rw::AudioSource> carroidle, carroandando, acertousom, passousom;
+    float pontuacao = 0.0f;
+    rw::Ref<rw::TextLabel> pontos;
+    bool fim = false;
+    bool chegou = false;
+    bool paracenario = false;
+    int level = 0;
+    int leveltemporario = 0;
+
+    void start() override;
+    void update() override;
+    void on_contact(const rw::Contact& c) override;
+
+    bool result_chegou() const override { return chegou; }
+    bool result_fim() const override { return fim; }
+
+    void arrive(int n);
+};
+
+inline bool mover_stops(const carrocone& c) { return c.fim || c.chegou || c.paracenario; }
+
+class andarcone : public GatedMover<btandarcone, carrocone> {
+    RW_SCRIPT(andarcone)
+};
+
+}  // namespace rw::car

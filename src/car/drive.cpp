@@ -1,0 +1,101 @@
+#include "car/drive.hpp"
+
+#include <algorithm>
+
+#include "car/colisao.hpp"
+#include "car/emer.hpp"
+#include "car/level_common.hpp"
+
+namespace rw::car {
+
+template <class Controller, class Mover, StopScope Scope>
+void PressHoldButton<Controller, Mover, Scope>::update() {
+    // The lookups run every frame.
+    auto& ctl = fetch<Controller>(telaperdeu1);
+    Mover& first = fetch<Mover>(andarr);
+    if constexpr (Scope == StopScope::AllOnLossGanhouOnArrival) {
+        Mover* all[] = {&first,
+                        &fetch<Mover>(andarr2),
+                        &fetch<Mover>(andarr3),
+                        &fetch<Mover>(andarr4),
+                        &fetch<Mover>(andarr5),
+                        &fetch<Mover>(ganhou)};
+        if (ctl.hitcount == 2.0f) {
+            for (Mover* m : all) m->speed = 0.0f;
+            input = std::clamp(input, 0.0f, 0.5f);
+        }
+        if (ctl.chegou) {
+            all[5]->speed = 0.0f;
+            input = std::clamp(input, 0.0f, 0.5f);
+        }
+    } else {
+        if (ctl.hitcount == 2.0f) {
+            first.speed = 0.0f;
+            input = std::clamp(input, 0.0f, 0.5f);
+        }
+        if (ctl.chegou) {
+            first.speed = 0.0f;
+            input = std::clamp(input, 0.0f, 0.5f);
+        }
+    }
+    input += (pressing ? sensitility : -sensitility) * dt();
+    input = std::clamp(input, 0.0f, 1.0f);
+}
+
+template <class Controller, class Mover, StopScope Scope>
+template <class S>
+void PressHoldButton<Controller, Mover, Scope>::describe_fields(rw::Describe<S>& d) {
+    using B = PressHoldButton;
+    field_of(d, "input", &B::input);
+    field_of(d, "sensitility", &B::sensitility);
+    field_of(d, "pressing", &B::pressing);
+    field_of(d, "telaperdeu1", &B::telaperdeu1);
+    field_of(d, "andarr", &B::andarr);
+    field_of(d, "andarr2", &B::andarr2);
+    field_of(d, "andarr3", &B::andarr3);
+    field_of(d, "andarr4", &B::andarr4);
+    field_of(d, "andarr5", &B::andarr5);
+    field_of(d, "ganhou", &B::ganhou);
+}
+
+template <class Button>
+void PressHoldMover<Button>::start() {
+    _component.set(&fetch<Button>(_button));
+}
+
+template <class Button>
+void PressHoldMover<Button>::update() {
+    object().translate_local_x(speed * _component->input * dt());
+}
+
+template <class Button>
+template <class S>
+void PressHoldMover<Button>::describe_fields(rw::Describe<S>& d) {
+    using M = PressHoldMover;
+    field_of(d, "_button", &M::_button);
+    field_of(d, "_component", &M::_component);
+    field_of(d, "speed", &M::speed);
+}
+
+template class PressHoldButton<colisao, andar, StopScope::AllOnLossGanhouOnArrival>;
+template class PressHoldButton<colisaoemer, andaremer, StopScope::AllOnLossGanhouOnArrival>;
+template class PressHoldButton<colisaoemerrota, andarrota, StopScope::FirstOnly>;
+template class PressHoldMover<Botaoandar>;
+template class PressHoldMover<Botaoandaremer>;
+template class PressHoldMover<Botaoandarrota>;
+
+void Botaoandar::describe(rw::Describe<Botaoandar>& d) { describe_fields(d); }
+void Botaoandaremer::describe(rw::Describe<Botaoandaremer>& d) { describe_fields(d); }
+void Botaoandarrota::describe(rw::Describe<Botaoandarrota>& d) { describe_fields(d); }
+void andar::describe(rw::Describe<andar>& d) { describe_fields(d); }
+void andaremer::describe(rw::Describe<andaremer>& d) { describe_fields(d); }
+void andarrota::describe(rw::Describe<andarrota>& d) { describe_fields(d); }
+
+RW_REGISTER_SCRIPT(Botaoandar)
+RW_REGISTER_SCRIPT(Botaoandaremer)
+RW_REGISTER_SCRIPT(Botaoandarrota)
+RW_REGISTER_SCRIPT(andar)
+RW_REGISTER_SCRIPT(andaremer)
+RW_REGISTER_SCRIPT(andarrota)
+
+}  // namespace rw::car

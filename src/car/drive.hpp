@@ -1,0 +1,110 @@
+#pragma once
+// Drive buttons and movers of the car levels.
+//
+// A drive button turns the player's touch into the drive input; a mover slides
+// its object along its own x axis by speed x input x frame time every frame.
+// The press-and-hold buttons (Botaoandar, Botaoandaremer, Botaoandarrota)
+// share one ramp and differ only in the controller they watch and which movers
+// stop when that controller reports a loss or an arrival; their movers
+// (andar, andaremer, andarrota) differ only in the button they read. The
+// speed-bump and road-works movers share the mover that stops itself when its
+// controller says so (GatedMover, defined with their levels).
+#include "platform/engine/object.hpp"
+#include "platform/engine/ref.hpp"
+#include "platform/engine/script.hpp"
+
+namespace rw::car {
+
+class colisao;
+class colisaoemer;
+class colisaoemerrota;
+class andar;
+class andaremer;
+class andarrota;
+
+// Which movers a loss or an arrival stops.
+enum class StopScope {
+    // loss: all six movers; arrival: the one on `ganhou`
+    AllOnLossGanhouOnArrival,
+    // loss and arrival: only the one on `andarr`
+    FirstOnly,
+};
+
+// The drive input moves by `sensitility` per second while the button is held
+// and by -`sensitility` per second while it is not, clamped to 0 ... 1. While
+// the watched controller's hit count is exactly 2.0, or it has arrived, the
+// matching movers stop for good and the input is first capped at 0.5.
+template <class Controller, class Mover, StopScope Scope>
+class PressHoldButton : public rw::Script {
+public:
+    float input = 0.0f;
+    float sensitility = -3.0f;
+    bool pressing = false;
+    rw::Ref<rw::Object> telaperdeu1;
+    rw::Ref<rw::Object> andarr, andarr2, andarr3, andarr4, andarr5, ganhou;
+
+    void on_press(const rw::PointerEvent&) override { pressing = true; }
+    void on_release(const rw::PointerEvent&) override { pressing = false; }
+    void update() override;
+
+protected:
+    template <class S>
+    static void describe_fields(rw::Describe<S>& d);
+};
+
+class Botaoandar : public PressHoldButton<colisao, andar, StopScope::AllOnLossGanhouOnArrival> {
+    RW_SCRIPT(Botaoandar)
+};
+class Botaoandaremer : public PressHoldButton<colisaoemer, andaremer, StopScope::AllOnLossGanhouOnArrival> {
+    RW_SCRIPT(Botaoandaremer)
+};
+class Botaoandarrota : public PressHoldButton<colisaoemerrota, andarrota, StopScope::FirstOnly> {
+    RW_SCRIPT(Botaoandarrota)
+};
+
+// Moves its object by speed x the button's input x frame time along its own x axis.
+template <class Button>
+class PressHoldMover : public rw::Script {
+public:
+    rw::Ref<rw::Object> _button;
+    rw::Ref<Button> _component;
+    float speed = -5.0f;
+
+    void start() override;
+    void update() override;
+
+protected:
+    template <class S>
+    static void describe_fields(rw::Describe<S>& d);
+};
+
+class andar : public PressHoldMover<Botaoandar> {
+    RW_SCRIPT(andar)
+};
+class andaremer : public PressHoldMover<Botaoandaremer> {
+    RW_SCRIPT(andaremer)
+};
+class andarrota : public PressHoldMover<Botaoandarrota> {
+    RW_SCRIPT(andarrota)
+};
+
+// A mover of the levels whose car always moves: each frame it fetches its
+// level controller from `colisao`, stops for good once mover_stops(controller)
+// holds, then moves by speed x the button's input x frame time.
+template <class Button, class Controller>
+class GatedMover : public rw::Script {
+public:
+    rw::Ref<rw::Object> colisao;
+    rw::Ref<rw::Object> _button;
+    rw::Ref<Button> _component;
+    float speed = -10.0f;
+
+    void start() override;
+    void update() override;
+
+protected:
+    template <class S>
+    static void describe_fields(rw::Describe<S>& d);
+};
+
+}  // namespace rw::car

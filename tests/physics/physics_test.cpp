@@ -418,6 +418,31 @@ TEST_F(Physics, FreezeHoldsPositionAgainstGravityAndVelocityButKeepsContacts) {
     EXPECT_GT(van.world_position().y, 10.5f);
 }
 
+TEST_F(Physics, AreasAndBodiesAddedAtRunTimeTakePart) {
+    rw::Object& car = object("car");
+    body(car);
+    auto& car_probe = probe(car);
+    rw::Object& crate = object("crate", {3, 0});
+    box(crate, {1, 1});
+    rw::Object& cone = object("cone", {3, -3});
+    box(cone, {0.5f, 0.5f});
+    auto& cone_probe = probe(cone);
+    open();
+    steps(2);
+    rw::Area& added = box(car, {1, 1}, {3, 0});  // as a controller adds its hit boxes at scene start
+    steps(1);
+    EXPECT_EQ(car_probe.count("crate"), 1);
+    EXPECT_EQ(&added, car_probe.hits.at(0).own);
+
+    auto& released = crate.add<rw::Body>();  // the crate becomes a body and falls onto the cone
+    released.set_gravity_scale(1.0f);
+    steps(50);
+    EXPECT_LT(crate.world_position().y, -3.0f);
+    EXPECT_EQ(cone_probe.count("crate"), 1);
+    EXPECT_EQ(car_probe.count("crate"), 1);
+    EXPECT_LT(released.velocity.y, -5.0f);
+}
+
 TEST_F(Physics, SolidAreasCollideAndReportContactsOnlyAgainstTriggers) {
     rw::Object& crate = object("crate", {0, 2});
     body(crate, 1.0f);

@@ -367,7 +367,13 @@ struct PhysicsWorld::Impl {
         const auto& comps = r.obj->components();
         if (comps.size() == r.component_count) return;
         r.component_count = comps.size();
-        r.body = r.obj->get<Body>();
+        Body* body = r.obj->get<Body>();
+        if (body != r.body && body) {
+            // A body added to a live object: take all its settings at this step.
+            r.body_version = ~body->version();
+            r.velocity = {std::nanf(""), 0.0f};
+        }
+        r.body = body;
         for (auto& c : comps) {
             auto* a = dynamic_cast<Area*>(c.get());
             if (!a) continue;

@@ -645,9 +645,19 @@ Vec2 Engine::screen_position(const Object& o) const {
 }
 
 Object* Engine::hit_test(Vec2 pos) const {
+    // Drawing order: each root in scene order followed by its children depth
+    // first, so a child (also one re-parented at run time) is over its parent.
+    std::vector<Object*> drawn;
+    std::function<void(Object*)> walk = [&](Object* o) {
+        if (o->destroyed()) return;
+        drawn.push_back(o);
+        for (Object* c : o->children()) walk(c);
+    };
+    for (Object* o : all_objects())
+        if (!o->parent()) walk(o);
     Object* best = nullptr;
     int best_order = -1000000;
-    for (Object* o : all_objects()) {
+    for (Object* o : drawn) {
         if (!o->active_in_hierarchy()) continue;
         auto* img = o->get<UiImage>();
         if (!img || !img->enabled() || !img->raycast) continue;
@@ -656,7 +666,7 @@ Object* Engine::hit_test(Vec2 pos) const {
         if (std::fabs(pos.x - r->centre.x) > r->size.x / 2 || std::fabs(pos.y - r->centre.y) > r->size.y / 2) continue;
         auto* canvas = o->get_in_parents<Canvas>();
         int order = canvas ? canvas->order : 0;
-        if (order >= best_order) {  // later in scene order draws on top
+        if (order >= best_order) {  // later in drawing order is on top
             best_order = order;
             best = o;
         }

@@ -396,7 +396,9 @@ void Engine::physics_steps() {
         for (auto& o : scene_->objects_)
             if (!o->destroyed_) objs.push_back(o.get());
         auto contacts = scene_->physics().step(objs, kPhysicsStep);
-        for (auto& c : contacts) deliver_pair(*c.a, *c.b);
+        // A handler may destroy an object; its later contacts of the step are dropped.
+        for (auto& c : contacts)
+            if (!c.a->object().destroyed() && !c.b->object().destroyed()) deliver_pair(*c.a, *c.b);
     }
 }
 

@@ -1,0 +1,52 @@
+# The game in a window: SDL2 renderer, SDL_ttf text shaped by HarfBuzz,
+# fribidi for mixed directions, librsvg art, SDL_mixer sound.
+#   roadwise     the game (src/app/game_main.cpp on rw_window)
+#   rw_window    the window backend, src/platform/sdl/
+# Tests: the unit tests under tests/window/ join rw_tests; the Xvfb test
+# (tests/window/xvfb_menu.sh) runs when Xvfb, xdotool and ImageMagick are there.
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+pkg_check_modules(RW_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(RW_FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+
+cmake_path(SET RW_ROOT NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/..)
+
+file(GLOB RW_WINDOW_SOURCES CONFIGURE_DEPENDS ${RW_ROOT}/src/platform/sdl/*.cpp)
+add_library(rw_window STATIC ${RW_WINDOW_SOURCES})
+target_link_libraries(rw_window PUBLIC rw_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
+  PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI)
+
+add_executable(roadwise ${RW_ROOT}/src/app/game_main.cpp)
+target_link_libraries(roadwise PRIVATE rw_game rw_window rw_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf
+  SDL2_mixer::SDL2_mixer PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI)
+if(TARGET rw_assets)
+  add_dependencies(roadwise rw_assets)
+endif()
+
+# rw_tests is defined after this file is included: its window tests need the backend.
+cmake_language(DEFER CALL target_link_libraries rw_tests PRIVATE rw_window)
+
+# Install: the binary, the data it reads (found from the binary at
+# ../share/roadwise), the desktop entry and the icon.
+include(GNUInstallDirs)
+install(TARGETS roadwise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${RW_ROOT}/assets/scenes ${RW_ROOT}/assets/art ${RW_ROOT}/assets/anim ${RW_ROOT}/assets/text
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
+install(FILES ${RW_ROOT}/assets/settings.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
+install(DIRECTORY ${RW_BUILD_ASSETS}/audio DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise
+  FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
+install(FILES ${RW_ROOT}/assets/roadwise.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${RW_ROOT}/assets/art/roadwise_icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME roadwise.svg)
+
+# Under Xvfb: start the game, reach the menu, open the car level list.
+find_program(RW_XVFB_RUN xvfb-run)
+find_program(RW_XDOTOOL xdotool)
+find_program(RW_IMPORT import)
+if(RW_XVFB_RUN AND RW_XDOTOOL AND RW_IMPORT)
+  add_test(NAME window/xvfb_menu
+    COMMAND ${RW_ROOT}/tests/window/xvfb_menu.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-menu)
+  set_tests_properties(window/xvfb_menu PROPERTIES TIMEOUT 180)
+endif()

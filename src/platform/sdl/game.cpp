@@ -1,0 +1,528 @@
+#include "platform/sdl/game.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "platform/app/app.hpp"
+#include "platform/app/settings.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/log/log.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/sdl/ad_card.hpp"
+#include "platform/sdl/art.hpp"
+#include "platform/sdl/audio.hpp"
+#include "platform/sdl/pacing.hpp"
+#include "platform/sdl/pointer.hpp"
+#include "platform/sdl/scene_renderer.hpp"
+
+namespace rw::sdl {
+
+const char* const kGameUsage =
+    "usage: roadwise [OPTION ...]\n"
+    "  --lang TAG          device language for the first-run default (default: from the environment)\n"
+    "  --data-dir DIR      where progress is kept (default: the folder of $XDG_DATA_HOME/roadwise/progress.json)\n"
+    "  --mute              no sound\n"
+    "  --fullscreen        start full screen (F11 switches at any time)\n"
+    "  --windowed WxH      window size (default 1280x720)\n"
+    "  --ads MODE          simulated ad fill: fill, none, slow or fail-show (default fill)\n"
+    "  --log FILE          write the platform log to FILE (- for standard error; default: no log)\n"
+    "  --version           print the version\n"
+    "  --help              this text\n"
+    "development and test:\n"
+    "  --scenes DIR        read scenes from DIR\n"
+    "  --scene NAME        start at scene NAME instead of the splash\n"
+    "  --log-ui            log the window position of every button when a scene is first drawn\n"
+    "  --screenshot FILE   save scene --shot-scene (default: the first) as PNG after --shot-delay s (default 1), then quit\n"
+    "  --shot-scene NAME   the scene --screenshot waits for\n"
+    "  --shot-delay S      seconds of that scene before the screenshot\n"
+    "  --bench SCENE       print the work time of --bench-frames frames (default 600) of SCENE, then quit\n"
+    "  --bench-frames N\n";
+
+namespace {
+
+std::optional<std::pair<int, int>> parse_size(const std::string& s) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = parse_int(s.substr(0, x));
+    auto h = parse_int(s.substr(x + 1));
+    if (!w || !h || *w < 160 || *h < 90 || *w > 16384 || *h > 16384) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Seconds since this process was started by the kernel (0 when unknown).
+double process_age() {
+    std::ifstream stat("/proc/self/stat");
+    std::string s((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = s.rfind(')');
+    std::ifstream up("/proc/uptime");
+    double uptime = 0;
+    if (close == std::string::npos || !(up >> uptime)) return 0;
+    std::istringstream rest(s.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22) return uptime - std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return 0;
+}
+
+std::string fixed(double v, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+}  // namespace
+
+ParsedOptions parse_game_options(const std::vector<std::string>& args) {
+    GameOptions o;
+    ParsedOptions out;
+    auto fail = [&](const std::string& why) {
+        out.options.reset();
+        out.exit_code = 2;
+        out.message = "roadwise: " + why + "\n" + kGameUsage;
+        return out;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.message = kGameUsage;
+            return out;
+        } else if (a == "--version") {
+            out.message = std::string("roadwise ") + RW_VERSION + "\n";
+            return out;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--log-ui") {
+            o.log_ui = true;
+        } else if (a == "--lang" || a == "--data-dir" || a == "--windowed" || a == "--ads" || a == "--log" ||
+                   a == "--scenes" || a == "--scene" || a == "--screenshot" || a == "--shot-scene" ||
+                   a == "--shot-delay" || a == "--bench" || a == "--bench-frames") {
+            if (!value(v) || v.empty()) return fail(a + " needs a value");
+            if (a == "--lang") o.lang = v;
+            else if (a == "--data-dir") o.data_dir = v;
+            else if (a == "--log") o.log_file = v;
+            else if (a == "--scenes") o.scenes_dir = v;
+            else if (a == "--scene") o.start_scene = v;
+            else if (a == "--screenshot") o.screenshot = v;
+            else if (a == "--shot-scene") o.shot_scene = v;
+            else if (a == "--bench") o.bench_scene = v;
+            else if (a == "--windowed") {
+                auto sz = parse_size(v);
+                if (!sz) return fail("--windowed needs WIDTHxHEIGHT (at least 160x90), got '" + v + "'");
+                std::tie(o.width, o.height) = *sz;
+                o.fullscreen = false;
+            } else if (a == "--ads") {
+                if (v == "fill") o.ads = ads::Fill::Fill;
+                else if (v == "none") o.ads = ads::Fill::None;
+                else if (v == "slow") o.ads = ads::Fill::Slow;
+                else if (v == "fail-show") o.ads = ads::Fill::FailShow;
+                else return fail("unknown --ads mode '" + v + "'");
+            } else if (a == "--shot-delay") {
+                auto f = parse_float(v);
+                if (!f || *f < 0) return fail("--shot-delay needs seconds, got '" + v + "'");
+                o.shot_delay = *f;
+            } else if (a == "--bench-frames") {
+                auto n = parse_int(v);
+                if (!n || *n < 1) return fail("--bench-frames needs a positive number, got '" + v + "'");
+                o.bench_frames = *n;
+            }
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    out.options = o;
+    return out;
+}
+
+AssetDirs find_asset_dirs(const std::filesystem::path& exe) {
+    std::error_code ec;
+    auto share = exe.parent_path().parent_path() / "share" / "roadwise";
+    if (!exe.empty() && std::filesystem::is_directory(share / "scenes", ec)) return {share, share};
+    return {RW_SOURCE_ASSETS, RW_BUILD_ASSETS};
+}
+
+namespace {
+
+// The frame loop and everything it owns.
+class Game {
+public:
+    explicit Game(const GameOptions& o) : o_(o), t0_(std::chrono::steady_clock::now()) {}
+    ~Game() {
+        // Scripts' destroy hooks may still use the services; textures go before their renderer.
+        if (engine_) engine_->renderer = nullptr;
+        engine_.reset();
+        scene_renderer_.reset();
+        mixer_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (sdl_started_) SDL_Quit();
+    }
+
+    int run();
+
+private:
+    bool open_window();
+    void handle(const SDL_Event& ev);
+    Vec2 design_from_window(float x, float y) const;
+    Vec2 window_from_design(Vec2 d) const;
+    void after_frame(double work_start);
+    void log_buttons();
+    void toggle_fullscreen();
+
+    const GameOptions& o_;
+    std::chrono::steady_clock::time_point t0_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    bool running_ = true;
+    bool sdl_started_ = false;
+
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<ads::Sdk> sdk_;
+    Settings settings_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SceneRenderer> scene_renderer_;
+    std::unique_ptr<Mixer> mixer_ = std::make_unique<Mixer>();
+    AdCard card_;
+    std::unique_ptr<PointerArbiter> pointer_;
+    FramePacer pacer_;
+
+    // Per scene: first drawn frame, time in it, screenshots and benchmarks.
+    std::string scene_;
+    bool scene_fresh_ = false;
+    double scene_time_ = 0;
+    bool ad_logged_ = false;
+    bool shot_taken_ = false;
+    int bench_skip_ = 60;
+    std::vector<double> bench_;
+};
+
+bool Game::open_window() {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("roadwise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o_.width, o_.height, flags);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        log("window: cannot open a window: " + why);
+        std::cerr << "roadwise: cannot open a window: " << why << "\n";
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::string why = SDL_GetError();
+        log("window: no renderer: " + why);
+        std::cerr << "roadwise: no renderer: " << why << "\n";
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    log(std::string("window: ") + std::to_string(ow) + "x" + std::to_string(oh) + " with the " + info.name +
+        " renderer" + (vsync_ ? ", vsync" : ""));
+    SDL_DisableScreenSaver();
+    return true;
+}
+
+Vec2 Game::design_from_window(float x, float y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Viewport vp = Viewport::fit(ow, oh);
+    return vp.to_design({x * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1)),
+                         y * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1))});
+}
+
+Vec2 Game::window_from_design(Vec2 d) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Vec2 o = Viewport::fit(ow, oh).to_output(d);
+    return {o.x * static_cast<float>(ww) / static_cast<float>(std::max(ow, 1)),
+            o.y * static_cast<float>(wh) / static_cast<float>(std::max(oh, 1))};
+}
+
+void Game::toggle_fullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Game::handle(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT: running_ = false; break;
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) break;
+            if (ev.key.keysym.sym == SDLK_F11) {
+                toggle_fullscreen();
+            } else if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
+                       ev.key.keysym.sym == SDLK_AC_BACK) {
+                // On a phone the back key closes an interstitial; it never reaches the game under it.
+                if (sdk_->showing()) sdk_->player_close();
+                else engine_->back_key();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                pointer_->mouse_down(design_from_window(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID && (ev.motion.state & SDL_BUTTON_LMASK))
+                pointer_->mouse_move(design_from_window(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                pointer_->mouse_up(design_from_window(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            Vec2 p = design_from_window(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh));
+            if (ev.type == SDL_FINGERDOWN) pointer_->finger_down(ev.tfinger.fingerId, p);
+            else if (ev.type == SDL_FINGERMOTION) pointer_->finger_move(ev.tfinger.fingerId, p);
+            else pointer_->finger_up(ev.tfinger.fingerId, p);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancel();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            scene_renderer_->reset();
+            break;
+        default: break;
+    }
+}
+
+void Game::log_buttons() {
+    for (Object* o : engine_->all_objects()) {
+        auto* b = o->get<Button>();
+        if (!b || !b->clickable()) continue;
+        auto r = engine_->screen_rect(*o);
+        if (!r) continue;
+        Vec2 w = window_from_design(r->centre);
+        std::string does;
+        for (auto& a : b->on_click)
+            if (!a.command.empty()) does += (does.empty() ? "" : ",") + a.script + "." + a.command + (a.arg.empty() ? "" : "(" + a.arg + ")");
+        log("ui: button '" + o->path() + "' at window " + std::to_string(static_cast<int>(std::lround(w.x))) + "," +
+            std::to_string(static_cast<int>(std::lround(w.y))) + " does " + (does.empty() ? "-" : does));
+    }
+}
+
+void Game::after_frame(double work_start) {
+    double now = seconds_since(t0_);
+    if (engine_->scene() && engine_->active_scene_name() != scene_) {
+        scene_ = engine_->active_scene_name();
+        scene_fresh_ = true;
+        scene_time_ = 0;
+        return;  // the new scene is drawn from the next frame on
+    }
+    if (scene_fresh_) {
+        scene_fresh_ = false;
+        log("window: '" + scene_ + "' first drawn " + fixed(now, 3) + " s after start (" + fixed(process_age(), 2) +
+            " s after the process began)");
+        if (o_.log_ui) log_buttons();
+    }
+    scene_time_ += engine_->dt();
+    bool showing = sdk_->showing();
+    if (showing && !ad_logged_) {
+        Vec2 w = window_from_design(AdCard::kClose);
+        log("ads: interstitial card shown; its close button is at window " +
+            std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));
+    }
+    if (!showing && ad_logged_) log("ads: interstitial card closed");
+    ad_logged_ = showing;
+    if (!o_.bench_scene.empty() && scene_ == o_.bench_scene) {
+        if (bench_skip_ > 0) {
+            --bench_skip_;
+        } else {
+            bench_.push_back((now - work_start) * 1000.0);
+            if (static_cast<int>(bench_.size()) >= o_.bench_frames) {
+                std::vector<double> v = bench_;
+                std::sort(v.begin(), v.end());
+                auto q = [&](double f) { return v[std::min(v.size() - 1, static_cast<std::size_t>(f * static_cast<double>(v.size())))]; };
+                double mean = 0;
+                for (double x : v) mean += x;
+                mean /= static_cast<double>(v.size());
+                std::cout << "{\"scene\": \"" << scene_ << "\", \"frames\": " << v.size() << ", \"median_ms\": "
+                          << fixed(q(0.5), 3) << ", \"p99_ms\": " << fixed(q(0.99), 3) << ", \"mean_ms\": "
+                          << fixed(mean, 3) << ", \"max_ms\": " << fixed(v.back(), 3) << "}" << std::endl;
+                running_ = false;
+            }
+        }
+    }
+}
+
+int Game::run() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "roadwise");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::string why = SDL_GetError();
+        log("window: SDL cannot start: " + why);
+        std::cerr << "roadwise: SDL cannot start: " << why << "\n";
+        return 1;
+    }
+    sdl_started_ = true;
+
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    AssetDirs dirs = find_asset_dirs(ec ? std::filesystem::path{} : exe);
+
+    auto prefs_file = o_.data_dir ? *o_.data_dir / "progress.json" : Prefs::default_path();
+    prefs_ = Prefs::open_file(prefs_file);
+    app_ = std::make_unique<App>();
+    if (!o_.lang.empty()) app_->set_system_language(o_.lang);
+    sdk_ = std::make_unique<ads::Sdk>(o_.ads);
+    engine_ = std::make_unique<Engine>();
+    engine_->assets_dir = dirs.assets;
+    engine_->build_assets_dir = dirs.build_assets;
+    engine_->scenes_dir = o_.scenes_dir ? *o_.scenes_dir : dirs.assets / "scenes";
+    engine_->clips.load_manifest(dirs.build_assets / "audio" / "clips.json");
+    engine_->provide<Prefs>(prefs_.get());
+    engine_->provide<App>(app_.get());
+    engine_->provide<ads::Sdk>(sdk_.get());
+    settings_ = Settings::load(dirs.assets / "settings.json");
+    engine_->provide<Settings>(&settings_);
+    ads::Sdk* sdk = sdk_.get();
+    engine_->on_frame_start([sdk](float dt) { sdk->update(dt); });
+    engine_->on_scene_start = [](const std::string& name) { log("scene: " + name); };
+
+    if (!open_window()) return 1;
+    if (SDL_Surface* icon = svg_surface(dirs.assets / "art" / "roadwise_icon.svg", 64, 64)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    mixer_->open(o_.mute);
+    scene_renderer_ = std::make_unique<SceneRenderer>(renderer_, dirs.assets / "art");
+    scene_renderer_->overlay = [this](SceneRenderer& r) {
+        if (sdk_->showing()) card_.draw(r);
+    };
+    scene_renderer_->before_present = [this](SDL_Renderer* r) {
+        if (!o_.screenshot || shot_taken_) return;
+        const std::string& want = o_.shot_scene.empty() ? o_.start_scene : o_.shot_scene;
+        if (scene_ != want || scene_fresh_ || scene_time_ < o_.shot_delay) return;
+        shot_taken_ = true;
+        if (save_png(r, *o_.screenshot)) log("window: screenshot of '" + scene_ + "' saved to " + o_.screenshot->string());
+        else log("window: screenshot " + o_.screenshot->string() + " could not be written");
+        running_ = false;
+    };
+    engine_->renderer = scene_renderer_.get();
+    Engine* engine = engine_.get();
+    pointer_ = std::make_unique<PointerArbiter>(
+        [engine](PointerPhase ph, Vec2 p) {
+            if (ph == PointerPhase::Down) engine->pointer_down(p);
+            else if (ph == PointerPhase::Move) engine->pointer_move(p);
+            else engine->pointer_up(p);
+        },
+        [this](PointerPhase ph, Vec2 p) {
+            if (card_.pointer(ph, p) && sdk_->showing()) sdk_->player_close();
+        });
+
+    if (!engine_->open_scene_now(o_.start_scene)) {
+        scene_renderer_->error_text = "roadwise cannot start: the scene '" + o_.start_scene +
+                                      "' is missing or broken (" + engine_->scenes_dir.string() + ").";
+        std::cerr << "roadwise: " << scene_renderer_->error_text << "\n";
+    }
+
+    bool vsync_paced = vsync_;
+    int fast_frames = 0;
+    while (running_) {
+        double start = seconds_since(t0_);
+        int fps = FramePacer::effective_fps(app_->target_frame_rate());
+        float dt = pacer_.begin(start, fps);
+        pointer_->set_modal(sdk_->showing());
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) handle(ev);
+        if (!running_) break;
+        if (engine_->scene()) engine_->frame(dt);
+        else scene_renderer_->draw(*engine_);
+        mixer_->sync(*engine_);
+        after_frame(start);
+        if (app_->quit_requested()) running_ = false;
+        if (!running_) break;
+        // Vsync paces only when the display runs at the target rate and
+        // presenting really waits; otherwise sleep to the frame grid.
+        double end = seconds_since(t0_);
+        if (vsync_paced) {
+            SDL_DisplayMode mode{};
+            bool same_rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && std::abs(mode.refresh_rate - fps) <= 1;
+            fast_frames = (end - start) < 0.5 / fps ? fast_frames + 1 : 0;
+            if (!same_rate || fast_frames > 30) {
+                vsync_paced = false;
+                log("window: pacing frames by timer");
+            }
+        }
+        if (!vsync_paced) {
+            double wait = pacer_.next_start() - end;
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int run_game(const GameOptions& options) {
+    std::ofstream file;
+    int sink = -1;
+    if (options.log_file) {
+        if (options.log_file->string() == "-") {
+            sink = attach_log_sink([](std::string_view line) { std::cerr << line << "\n"; });
+        } else {
+            file.open(*options.log_file, std::ios::out | std::ios::trunc);
+            if (!file) {
+                std::cerr << "roadwise: cannot write the log file " << options.log_file->string() << "\n";
+                return 2;
+            }
+            sink = attach_log_sink([&file](std::string_view line) { file << line << std::endl; });
+        }
+    }
+    int rc;
+    {
+        Game game(options);
+        rc = game.run();
+    }
+    if (sink >= 0) detach_log_sink(sink);
+    return rc;
+}
+
+int game_main(const std::vector<std::string>& args) {
+    ParsedOptions p = parse_game_options(args);
+    if (!p.options) {
+        (p.exit_code ? std::cerr : std::cout) << p.message;
+        return p.exit_code;
+    }
+    return run_game(*p.options);
+}
+
+}  // namespace rw::sdl

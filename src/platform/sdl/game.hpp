@@ -1,0 +1,52 @@
+#pragma once
+// roadwise, the game in a window: options, start-up and the frame loop.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/ads.hpp"
+
+namespace rw::sdl {
+
+struct GameOptions {
+    std::string lang;  // device language for the first-run default; empty: from the environment
+    std::optional<std::filesystem::path> data_dir;
+    bool mute = false;
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    ads::Fill ads = ads::Fill::Fill;
+    std::optional<std::filesystem::path> log_file;  // "-" is standard error
+    // Development and test options.
+    std::optional<std::filesystem::path> scenes_dir;
+    std::string start_scene = "splash";
+    bool log_ui = false;  // log every clickable button's window position when a scene is first drawn
+    std::optional<std::filesystem::path> screenshot;  // save a PNG of scene `shot_scene` after `shot_delay` s, then quit
+    std::string shot_scene;                           // empty: the start scene
+    double shot_delay = 1.0;
+    std::string bench_scene;  // record the work time of `bench_frames` frames of this scene, print them, quit
+    int bench_frames = 600;
+};
+
+struct ParsedOptions {
+    std::optional<GameOptions> options;  // nullopt: exit with `exit_code` after printing `message`
+    int exit_code = 0;
+    std::string message;
+};
+
+ParsedOptions parse_game_options(const std::vector<std::string>& args);
+extern const char* const kGameUsage;
+
+// Runs the game; returns the process exit code.
+int run_game(const GameOptions& options);
+int game_main(const std::vector<std::string>& args);
+
+// Where the assets are: <exe>/../share/roadwise when installed (it holds
+// scenes/), else the source and build trees.
+struct AssetDirs {
+    std::filesystem::path assets;
+    std::filesystem::path build_assets;
+};
+AssetDirs find_asset_dirs(const std::filesystem::path& exe);
+
+}  // namespace rw::sdl

@@ -1,0 +1,23 @@
+#include "platform/sdl/pacing.hpp"
+
+#include <algorithm>
+
+namespace rw::sdl {
+
+float FramePacer::begin(double now, int fps) {
+    double period = 1.0 / effective_fps(fps);
+    float dt;
+    if (first_) {
+        first_ = false;
+        dt = static_cast<float>(period);
+        next_ = now;
+    } else {
+        dt = static_cast<float>(std::clamp(now - last_, 0.0, static_cast<double>(kMaxFrameTime)));
+    }
+    last_ = now;
+    next_ += period;
+    if (next_ < now) next_ = now + period;  // fell behind: a fresh grid
+    return dt;
+}
+
+}  // namespace rw::sdl

@@ -1,0 +1,88 @@
+#pragma once
+// Draws the engine's scene with an SDL renderer, from the 1280 x 720 design
+// resolution scaled to fit the output with letterboxing.
+//
+// Order: the world's sprite displays (by their drawing order, then scene
+// order), then every UI element (objects with a Rect) by its canvas's order
+// and scene order, which is also the order Engine::hit_test picks from; then
+// the overlay (the ad card) and the frame is presented.
+//
+// World: a sprite sits at its object's world position (64 design pixels per
+// unit, origin at the centre, y up), sized by Sprite.size times the object's
+// scale (a negative scale mirrors it), turned by its rotation, tinted by its
+// colour; a Material offset scrolls the picture inside its quad (wrapping).
+// UI (positions from Engine::screen_rect): a Panel fills its rectangle; an
+// Image draws its sprite tinted (no sprite: a plain rectangle of its colour,
+// rounded on buttons); a Label draws its text in its Rect, wrapped and shrunk
+// to fit. A pressed button is drawn darker and nudged down; a button that is
+// not interactable is drawn faded, and so are the labels on it.
+// A sprite name with no art is drawn as a soft rounded rectangle in a pastel
+// colour of its own (times the tint).
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/engine.hpp"
+#include "platform/sdl/art.hpp"
+#include "platform/sdl/text.hpp"
+#include "platform/sdl/viewport.hpp"
+
+namespace rw::sdl {
+
+// A pastel colour that is always the same for a name.
+Color pastel_for(const std::string& name);
+
+class SceneRenderer : public Renderer {
+public:
+    SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir);
+    ~SceneRenderer() override;
+
+    // Draws the whole frame, runs before_present, then presents.
+    void draw(Engine& engine) override;
+    // Draws the frame without presenting (tests, screenshots).
+    void render(Engine& engine);
+
+    // Called after the scene, over everything (the ad card).
+    std::function<void(SceneRenderer&)> overlay;
+    // Called with the finished picture just before it is presented.
+    std::function<void(SDL_Renderer*)> before_present;
+    // Shown instead of a scene when there is none (the game could not start).
+    std::string error_text;
+
+    // Drops every texture (the render device was reset).
+    void reset();
+
+    const Viewport& viewport() const { return vp_; }
+    SDL_Renderer* sdl() const { return r_; }
+    ArtCache& art() { return *art_; }
+
+    // Drawing in design pixels, for overlays.
+    void fill(float cx, float cy, float w, float h, Color c);
+    void rounded(float cx, float cy, float w, float h, float radius, Color c);
+    void texture(SDL_Texture* t, float cx, float cy, float w, float h, Color c);
+    void text(const void* owner, const std::string& s, float cx, float cy, float w, float h, float font_size,
+              Color c, Align align = Align::Center);
+
+private:
+    void draw_world(Engine& e);
+    void draw_ui(Engine& e);
+    void draw_sprite(Object& o, SpriteDisplay& s);
+    void draw_ui_object(Engine& e, Object& o);
+    // Draws t over the output rectangle (x, y, w, h), turned by angle degrees
+    // clockwise about its centre, mirrored by flip, its picture shifted by uv
+    // (texture units, wrapping) when scroll is set.
+    void quad(SDL_Texture* t, float x, float y, float w, float h, double angle, SDL_RendererFlip flip,
+              const Vec2* uv, Color c);
+    void set_clip_to_picture();
+
+    SDL_Renderer* r_;
+    std::unique_ptr<ArtCache> art_;
+    std::unique_ptr<TtfFonts> fonts_;
+    std::unique_ptr<TextCache> text_;
+    Viewport vp_;
+};
+
+}  // namespace rw::sdl

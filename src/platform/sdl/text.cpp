@@ -1,0 +1,243 @@
+#include "platform/sdl/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/log/log.hpp"
+
+namespace rw::sdl {
+
+namespace {
+
+const char* const kNotoTtf = "/usr/share/fonts/truetype/noto/";
+const char* const kNotoOtf = "/usr/share/fonts/opentype/noto/";
+
+const char* face_name(Face f) {
+    switch (f) {
+        case Face::Sans: return "Latin";
+        case Face::Arabic: return "Arabic";
+        case Face::Devanagari: return "Devanagari";
+        case Face::Japanese: return "Japanese";
+        case Face::Korean: return "Korean";
+        case Face::Chinese: return "Chinese";
+    }
+    return "?";
+}
+
+// The script HarfBuzz shapes a run with.
+const char* script_tag(Face f, std::string_view utf8) {
+    switch (f) {
+        case Face::Arabic: return "Arab";
+        case Face::Devanagari: return "Deva";
+        case Face::Korean: return "Hang";
+        case Face::Japanese:
+        case Face::Chinese: return "Hani";
+        case Face::Sans: break;
+    }
+    for (char32_t c : utf8_to_u32(utf8)) {
+        if (c >= 0x370 && c <= 0x3FF) return "Grek";
+        if (c >= 0x1F00 && c <= 0x1FFF) return "Grek";
+        if (c >= 0x400 && c <= 0x52F) return "Cyrl";
+        if (script_of(c) == Script::Latin) return "Latn";
+    }
+    return "Latn";
+}
+
+}  // namespace
+
+FontFile font_file(Face face) {
+    namespace fs = std::filesystem;
+    auto first = [](std::initializer_list<fs::path> list) {
+        for (auto& p : list)
+            if (fs::exists(p)) return p;
+        return fs::path{};
+    };
+    std::string t = kNotoTtf, o = kNotoOtf;
+    switch (face) {
+        case Face::Sans: return {first({t + "NotoSans-Regular.ttf"}), 0};
+        case Face::Arabic: return {first({t + "NotoSansArabic-Regular.ttf", t + "NotoNaskhArabic-Regular.ttf"}), 0};
+        case Face::Devanagari: return {first({t + "NotoSansDevanagari-Regular.ttf"}), 0};
+        case Face::Japanese: return {first({o + "NotoSansCJK-Regular.ttc"}), 0};
+        case Face::Korean: return {first({o + "NotoSansCJK-Regular.ttc"}), 1};
+        case Face::Chinese: return {first({o + "NotoSansCJK-Regular.ttc"}), 2};
+    }
+    return {};
+}
+
+TtfFonts::TtfFonts() {
+    ttf_ok_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    if (!ttf_ok_) log(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
+}
+
+TtfFonts::~TtfFonts() {
+    for (auto& s : slots_)
+        if (s.font) TTF_CloseFont(s.font);
+}
+
+TTF_Font* TtfFonts::font(Face face, int px) {
+    Slot& s = slots_[static_cast<int>(face)];
+    if (s.missing || !ttf_ok_) return nullptr;
+    px = std::clamp(px, 1, 1000);
+    if (!s.font) {
+        FontFile f = font_file(face);
+        if (!f.path.empty()) s.font = TTF_OpenFontIndex(f.path.c_str(), px, f.index);
+        if (!s.font) {
+            s.missing = true;
+            log(std::string("text: no ") + face_name(face) + " font (" +
+                (f.path.empty() ? std::string("not installed") : f.path.string() + ": " + TTF_GetError()) +
+                "); its text is drawn with another font where one has the letters");
+            return nullptr;
+        }
+        TTF_SetFontHinting(s.font, TTF_HINTING_LIGHT);
+        s.px = px;
+    } else if (s.px != px) {
+        TTF_SetFontSize(s.font, px);
+        s.px = px;
+    }
+    return s.font;
+}
+
+TTF_Font* TtfFonts::prepared(Face face, int px, bool rtl, std::string_view utf8) {
+    TTF_Font* f = font(face, px);
+    if (!f) return nullptr;
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, script_tag(face, utf8));
+    return f;
+}
+
+bool TtfFonts::has_glyph(Face face, char32_t c) {
+    Slot& s = slots_[static_cast<int>(face)];
+    TTF_Font* f = font(face, s.px ? s.px : 16);
+    return f && TTF_GlyphIsProvided32(f, c) != 0;
+}
+
+int TtfFonts::measure(Face face, int px, bool rtl, std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    TTF_Font* f = prepared(face, px, rtl, utf8);
+    if (!f) return 0;
+    int w = 0, h = 0;
+    std::string s(utf8);
+    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+FaceMetrics TtfFonts::metrics(Face face, int px) {
+    TTF_Font* f = font(face, px);
+    if (!f) return {px, px / 4, px * 5 / 4};
+    return {TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
+}
+
+SDL_Surface* TtfFonts::render(Face face, int px, bool rtl, std::string_view utf8) {
+    if (utf8.empty()) return nullptr;
+    TTF_Font* f = prepared(face, px, rtl, utf8);
+    if (!f) return nullptr;
+    std::string s(utf8);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surf) return nullptr;
+    if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+        surf = conv;
+    }
+    return surf;
+}
+
+TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h) {
+    TextImage img;
+    img.px = layout.px;
+    img.clipped = !layout.fits;
+    if (layout.lines.empty() || layout.width <= 0) return img;
+    float min_x = 0, max_x = box_w;
+    for (auto& l : layout.lines) {
+        if (l.pieces.empty()) continue;
+        min_x = std::min(min_x, l.x);
+        max_x = std::max(max_x, l.x + l.width);
+    }
+    // Room for glyphs that reach past their advance (italic overhangs, marks).
+    const int pad = std::max(2, layout.px / 8);
+    int w = static_cast<int>(std::ceil(max_x - min_x)) + 2 * pad;
+    int h = static_cast<int>(std::ceil(layout.height)) + 2 * pad;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return img;
+    SDL_FillRect(dst, nullptr, 0x00FFFFFF);
+    auto* dpx = static_cast<Uint8*>(dst->pixels);
+    for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+        const TextLine& line = layout.lines[li];
+        float baseline = static_cast<float>(li) * layout.line_height + layout.ascent;
+        for (const TextPiece& p : line.pieces) {
+            SDL_Surface* s = fonts.render(p.face, layout.px, p.rtl, p.utf8);
+            if (!s) continue;
+            int ox = static_cast<int>(std::lround(line.x + p.x - min_x)) + pad;
+            int oy = static_cast<int>(std::lround(baseline - static_cast<float>(fonts.metrics(p.face, layout.px).ascent))) + pad;
+            // Alpha union of white text: overlapping glyph edges never darken.
+            auto* spx = static_cast<const Uint8*>(s->pixels);
+            for (int y = 0; y < s->h; ++y) {
+                int ty = oy + y;
+                if (ty < 0 || ty >= h) continue;
+                auto* srow = reinterpret_cast<const Uint32*>(spx + y * s->pitch);
+                auto* drow = reinterpret_cast<Uint32*>(dpx + ty * dst->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    int tx = ox + x;
+                    if (tx < 0 || tx >= w) continue;
+                    Uint32 sa = srow[x] >> 24;
+                    if (!sa) continue;
+                    Uint32 da = drow[tx] >> 24;
+                    Uint32 a = sa + da * (255 - sa) / 255;
+                    drow[tx] = (a << 24) | 0x00FFFFFF;
+                }
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+    img.texture = SDL_CreateTextureFromSurface(r, dst);
+    SDL_FreeSurface(dst);
+    if (!img.texture) return img;
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    img.w = w;
+    img.h = h;
+    img.x = min_x - static_cast<float>(pad);
+    img.y = std::max(0.0f, (box_h - layout.height) / 2) - static_cast<float>(pad);
+    return img;
+}
+
+TextCache::~TextCache() { clear(); }
+
+void TextCache::clear() {
+    for (auto& [k, e] : entries_)
+        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+    entries_.clear();
+}
+
+const TextImage& TextCache::get(const void* owner, const std::string& text, int box_w, int box_h, int px,
+                                Align align) {
+    auto it = entries_.find(owner);
+    if (it != entries_.end()) {
+        Entry& e = it->second;
+        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align) {
+            e.used = frame_;
+            return e.image;
+        }
+        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+        entries_.erase(it);
+    }
+    TextLayout layout = layout_text(fonts_, text, static_cast<float>(box_w), static_cast<float>(box_h), px, align,
+                                    std::min(px, 8));
+    Entry e{text, box_w, box_h, px, align,
+            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h)), frame_};
+    return entries_.emplace(owner, std::move(e)).first->second.image;
+}
+
+void TextCache::end_frame(long keep) {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.used > keep) {
+            if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace rw::sdl

@@ -1,0 +1,93 @@
+#pragma once
+// Label text on SDL_ttf (shaped by HarfBuzz) with the Noto fonts: one font
+// object per face, script and direction set on it before every measure and
+// render, and a cache of laid-out label textures.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/text_layout.hpp"
+
+namespace rw::sdl {
+
+struct FontFile {
+    std::filesystem::path path;
+    long index = 0;  // face within a collection
+};
+
+// The Noto file for a face, or an empty path when it is not installed.
+FontFile font_file(Face face);
+
+class TtfFonts : public Fonts {
+public:
+    TtfFonts();
+    ~TtfFonts() override;
+    TtfFonts(const TtfFonts&) = delete;
+    TtfFonts& operator=(const TtfFonts&) = delete;
+
+    bool has_glyph(Face face, char32_t c) override;
+    int measure(Face face, int px, bool rtl, std::string_view utf8) override;
+    FaceMetrics metrics(Face face, int px) override;
+    // Shaped text in white on transparent (ARGB8888); null when it cannot be drawn.
+    SDL_Surface* render(Face face, int px, bool rtl, std::string_view utf8);
+
+private:
+    TTF_Font* font(Face face, int px);
+    TTF_Font* prepared(Face face, int px, bool rtl, std::string_view utf8);
+    struct Slot {
+        TTF_Font* font = nullptr;
+        int px = 0;
+        bool missing = false;
+    };
+    std::array<Slot, kFaceCount> slots_{};
+    bool ttf_ok_ = false;
+};
+
+// A laid-out label: a white texture (tint it with colour mod) placed at
+// (x, y) from the box's top-left corner, in output pixels.
+struct TextImage {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    float x = 0, y = 0;
+    bool clipped = false;  // overflows the box even at the smallest size: draw clipped
+    int px = 0;            // the font size the layout settled on
+};
+
+// Draws a layout into a texture (null for empty text).
+TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h);
+
+// Label textures by owner, rebuilt when the text, box, size or alignment
+// changes and dropped when unused for a while.
+class TextCache {
+public:
+    TextCache(SDL_Renderer* r, TtfFonts& fonts) : renderer_(r), fonts_(fonts) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    const TextImage& get(const void* owner, const std::string& text, int box_w, int box_h, int px, Align align);
+    // Frees entries unused for the last `keep` frames.
+    void end_frame(long keep = 120);
+    void clear();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::string text;
+        int box_w, box_h, px;
+        Align align;
+        TextImage image;
+        long used;
+    };
+    SDL_Renderer* renderer_;
+    TtfFonts& fonts_;
+    std::map<const void*, Entry> entries_;
+    long frame_ = 0;
+};
+
+}  // namespace rw::sdl

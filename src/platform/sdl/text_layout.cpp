@@ -1,0 +1,431 @@
+#include "platform/sdl/text_layout.hpp"
+
+#include <fribidi.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace rw::sdl {
+
+namespace {
+
+bool in(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+
+bool is_space(char32_t c) { return c == U' ' || c == 0x3000; }
+
+// Combining marks and joiners that never start a cluster of their own.
+bool is_mark(char32_t c) {
+    return in(c, 0x0300, 0x036F) || in(c, 0x0483, 0x0489) || in(c, 0x064B, 0x065F) || c == 0x0670 ||
+           in(c, 0x06D6, 0x06DC) || in(c, 0x06DF, 0x06E4) || in(c, 0x06E7, 0x06E8) || in(c, 0x06EA, 0x06ED) ||
+           in(c, 0x0900, 0x0903) || in(c, 0x093A, 0x094F) || in(c, 0x0951, 0x0957) || in(c, 0x0962, 0x0963) ||
+           in(c, 0x200C, 0x200D) || in(c, 0xFE00, 0xFE0F) || in(c, 0x3099, 0x309A) || in(c, 0x302A, 0x302F) ||
+           in(c, 0x1AB0, 0x1AFF) || in(c, 0x1DC0, 0x1DFF) || in(c, 0x20D0, 0x20FF);
+}
+
+// Closing punctuation, small kana and the like: no line starts with them.
+bool no_break_before(char32_t c) {
+    static constexpr std::u32string_view set =
+        U")]},.!?:;%\u00BB\u2019\u201D\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\uFF09\u300D\u300F\u3011"
+        U"\u3009\u300B\u3015\u30FC\u30FB\u3005\u303B\u2026\u2025\u3063\u3083\u3085\u3087\u3041\u3043\u3045\u3047"
+        U"\u3049\u30C3\u30E3\u30E5\u30E7\u30A1\u30A3\u30A5\u30A7\u30A9\u309D\u309E\u30FD\u30FE\uFF5D\uFF3D";
+    return set.find(c) != std::u32string_view::npos;
+}
+
+// Opening punctuation: no line ends with it.
+bool no_break_after(char32_t c) {
+    static constexpr std::u32string_view set = U"([{\u00AB\u2018\u201C\u300C\u300E\u3010\u3008\u300A\u3014\uFF08\uFF3B\uFF5B";
+    return set.find(c) != std::u32string_view::npos;
+}
+
+// Characters between which CJK text may break.
+bool cjk_breakable(char32_t c) {
+    Script s = script_of(c);
+    return s == Script::Han || s == Script::Kana;
+}
+
+struct Para {
+    std::u32string text;
+    std::vector<Face> face;
+    std::vector<FriBidiLevel> level;
+    bool rtl = false;
+    std::vector<std::size_t> breaks;  // 0, the indices where a line may start, text.size()
+};
+
+struct Run {
+    std::size_t a, b;
+    Face face;
+    FriBidiLevel level;
+};
+
+std::vector<Run> runs_of(const Para& p, std::size_t a, std::size_t b) {
+    std::vector<Run> out;
+    for (std::size_t i = a; i < b; ++i) {
+        if (!out.empty() && out.back().face == p.face[i] && out.back().level == p.level[i]) {
+            out.back().b = i + 1;
+        } else {
+            out.push_back({i, i + 1, p.face[i], p.level[i]});
+        }
+    }
+    return out;
+}
+
+class Layouter {
+public:
+    Layouter(Fonts& fonts, std::string_view utf8, Align align) : fonts_(fonts), align_(align) { prepare(utf8); }
+
+    TextLayout at(int px, float box_w, float box_h, bool char_breaks) {
+        TextLayout out;
+        out.px = px;
+        FaceMetrics m{};
+        int lh = 0;
+        for (int f = 0; f < kFaceCount; ++f) {
+            if (!used_[f]) continue;
+            auto fm = fonts_.metrics(static_cast<Face>(f), px);
+            m.ascent = std::max(m.ascent, fm.ascent);
+            lh = std::max({lh, fm.line_skip, fm.ascent + fm.descent});
+        }
+        out.line_height = static_cast<float>(lh);
+        out.ascent = static_cast<float>(m.ascent);
+        bool overflow = false;
+        for (const Para& p : paras_) {
+            for (auto [a, b] : wrap(p, px, box_w, char_breaks, overflow)) out.lines.push_back(make_line(p, a, b, px, box_w));
+        }
+        for (auto& l : out.lines) out.width = std::max(out.width, l.width);
+        out.height = out.line_height * static_cast<float>(out.lines.size());
+        out.fits = !overflow && out.width <= box_w + 0.01f && out.height <= box_h + 0.01f;
+        return out;
+    }
+
+private:
+    void prepare(std::string_view utf8) {
+        std::u32string all = utf8_to_u32(utf8);
+        bool kana = false, hangul = false;
+        for (char32_t c : all) {
+            kana = kana || script_of(c) == Script::Kana;
+            hangul = hangul || script_of(c) == Script::Hangul;
+        }
+        cjk_ = kana ? Face::Japanese : hangul ? Face::Korean : Face::Chinese;
+        std::u32string cur;
+        for (char32_t c : all) {
+            if (c == U'\n') {
+                paras_.push_back(make_para(cur));
+                cur.clear();
+            } else if (c == U'\t') {
+                cur += U' ';
+            } else if (c < 0x20 || in(c, 0x7F, 0x9F)) {
+                continue;
+            } else {
+                cur += c;
+            }
+        }
+        paras_.push_back(make_para(cur));
+    }
+
+    std::optional<Face> preferred(char32_t c) const {
+        switch (script_of(c)) {
+            case Script::Latin: return Face::Sans;
+            case Script::Arabic: return Face::Arabic;
+            case Script::Devanagari: return Face::Devanagari;
+            case Script::Han:
+            case Script::Kana:
+            case Script::Hangul: return cjk_;
+            default: return std::nullopt;
+        }
+    }
+
+    // The face for c starting from want; nullopt when no face has it.
+    std::optional<Face> covering(Face want, char32_t c) {
+        if (fonts_.has_glyph(want, c)) return want;
+        const std::array<Face, kFaceCount> order{Face::Sans, cjk_, Face::Arabic, Face::Devanagari, Face::Japanese,
+                                                 Face::Korean};
+        for (Face f : order)
+            if (f != want && fonts_.has_glyph(f, c)) return f;
+        if (fonts_.has_glyph(Face::Chinese, c)) return Face::Chinese;
+        return std::nullopt;
+    }
+
+    Para make_para(const std::u32string& raw) {
+        Para p;
+        // Faces of the characters that have a script of their own.
+        std::vector<std::optional<Face>> pref(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i) pref[i] = preferred(raw[i]);
+        std::vector<Face> faces;
+        std::optional<Face> prev;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            char32_t c = raw[i];
+            std::optional<Face> f;
+            if (script_of(c) == Script::Inherited) {
+                if (!prev) continue;  // a mark with no base
+                f = prev;
+            } else {
+                Face want = Face::Sans;
+                if (pref[i]) {
+                    want = *pref[i];
+                } else if (prev) {
+                    want = *prev;
+                } else {
+                    for (std::size_t j = i + 1; j < raw.size(); ++j)
+                        if (pref[j]) {
+                            want = *pref[j];
+                            break;
+                        }
+                }
+                f = covering(want, c);
+            }
+            if (!f) continue;  // no face draws it
+            p.text += c;
+            faces.push_back(*f);
+            used_[static_cast<int>(*f)] = true;
+            prev = f;
+        }
+        p.face = std::move(faces);
+        const auto n = static_cast<FriBidiStrIndex>(p.text.size());
+        p.level.assign(p.text.size(), 0);
+        if (n > 0) {
+            std::vector<FriBidiCharType> types(p.text.size());
+            std::vector<FriBidiBracketType> brackets(p.text.size());
+            std::vector<FriBidiChar> chars(p.text.begin(), p.text.end());
+            fribidi_get_bidi_types(chars.data(), n, types.data());
+            fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+            FriBidiParType base = FRIBIDI_PAR_ON;
+            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, p.level.data()) == 0)
+                std::fill(p.level.begin(), p.level.end(), 0);
+            p.rtl = FRIBIDI_IS_RTL(base);
+        }
+        p.breaks.push_back(0);
+        for (std::size_t i = 1; i < p.text.size(); ++i) {
+            char32_t a = p.text[i - 1], b = p.text[i];
+            if (is_space(b) || is_mark(b) || script_of(b) == Script::Inherited) continue;
+            bool ok = is_space(a) || ((cjk_breakable(a) || cjk_breakable(b)) && !no_break_before(b) && !no_break_after(a));
+            if (ok) p.breaks.push_back(i);
+        }
+        p.breaks.push_back(p.text.size());
+        return p;
+    }
+
+    float measure(const Para& p, std::size_t a, std::size_t b, int px) {
+        float w = 0;
+        for (auto& r : runs_of(p, a, b))
+            w += static_cast<float>(fonts_.measure(r.face, px, (r.level & 1) != 0,
+                                                   u32_to_utf8(std::u32string_view(p.text).substr(r.a, r.b - r.a))));
+        return w;
+    }
+
+    static std::size_t trim_end(const Para& p, std::size_t a, std::size_t b) {
+        while (b > a && is_space(p.text[b - 1])) --b;
+        return b;
+    }
+
+    // Line ranges of a paragraph (an empty paragraph is one empty line).
+    std::vector<std::pair<std::size_t, std::size_t>> wrap(const Para& p, int px, float box_w, bool char_breaks,
+                                                          bool& overflow) {
+        struct Word {
+            std::size_t a, b;
+            float full, trim;
+        };
+        std::vector<Word> words;
+        for (std::size_t k = 0; k + 1 < p.breaks.size(); ++k) {
+            std::size_t a = p.breaks[k], b = p.breaks[k + 1];
+            if (a == b) continue;
+            std::size_t e = trim_end(p, a, b);
+            float trim = measure(p, a, e, px);
+            float full = e == b ? trim : trim + measure(p, e, b, px);
+            if (trim > box_w && char_breaks && e - a > 1) {
+                // Too wide even at the smallest size: break between clusters.
+                std::size_t s = a;
+                for (std::size_t i = a + 1; i <= b; ++i) {
+                    if (i < b && (is_mark(p.text[i]) || p.text[i - 1] == 0x094D || is_space(p.text[i]))) continue;
+                    std::size_t ce = trim_end(p, s, i);
+                    float t = measure(p, s, ce, px);
+                    words.push_back({s, i, ce == i ? t : t + measure(p, ce, i, px), t});
+                    s = i;
+                }
+            } else {
+                words.push_back({a, b, full, trim});
+            }
+        }
+        std::vector<std::pair<std::size_t, std::size_t>> lines;
+        if (words.empty()) {
+            lines.emplace_back(0, 0);
+            return lines;
+        }
+        std::size_t start = words[0].a, end = words[0].a;
+        float sum = 0;
+        bool empty = true;
+        for (auto& w : words) {
+            if (!empty && sum + w.trim > box_w) {
+                lines.emplace_back(start, end);
+                start = w.a;
+                sum = 0;
+                empty = true;
+            }
+            if (empty && w.trim > box_w) overflow = true;
+            sum += w.full;
+            end = w.b;
+            empty = false;
+        }
+        lines.emplace_back(start, end);
+        return lines;
+    }
+
+    TextLine make_line(const Para& p, std::size_t a, std::size_t b, int px, float box_w) {
+        TextLine line;
+        b = trim_end(p, a, b);
+        auto runs = runs_of(p, a, b);
+        // Visual order: from the highest level down to the lowest odd one,
+        // reverse every stretch of runs at that level or higher.
+        if (!runs.empty()) {
+            int hi = 0, lo_odd = 1000;
+            for (auto& r : runs) {
+                hi = std::max(hi, static_cast<int>(r.level));
+                if (r.level & 1) lo_odd = std::min(lo_odd, static_cast<int>(r.level));
+            }
+            for (int lev = hi; lev >= lo_odd && lev > 0; --lev) {
+                for (std::size_t i = 0; i < runs.size();) {
+                    if (runs[i].level < lev) {
+                        ++i;
+                        continue;
+                    }
+                    std::size_t j = i;
+                    while (j < runs.size() && runs[j].level >= lev) ++j;
+                    std::reverse(runs.begin() + static_cast<long>(i), runs.begin() + static_cast<long>(j));
+                    i = j;
+                }
+            }
+        }
+        float x = 0;
+        for (auto& r : runs) {
+            TextPiece piece;
+            piece.face = r.face;
+            piece.rtl = (r.level & 1) != 0;
+            piece.utf8 = u32_to_utf8(std::u32string_view(p.text).substr(r.a, r.b - r.a));
+            piece.width = static_cast<float>(fonts_.measure(r.face, px, piece.rtl, piece.utf8));
+            piece.x = x;
+            x += piece.width;
+            line.pieces.push_back(std::move(piece));
+        }
+        line.width = x;
+        Align al = align_;
+        if (p.rtl && al != Align::Center) al = al == Align::Left ? Align::Right : Align::Left;
+        if (al == Align::Center) line.x = (box_w - line.width) / 2;
+        else if (al == Align::Right) line.x = box_w - line.width;
+        return line;
+    }
+
+    Fonts& fonts_;
+    Align align_;
+    Face cjk_ = Face::Chinese;
+    std::vector<Para> paras_;
+    std::array<bool, kFaceCount> used_{};
+};
+
+}  // namespace
+
+Script script_of(char32_t c) {
+    if (c < 0x80) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? Script::Latin : Script::Common;
+    if (c == 0xD7 || c == 0xF7) return Script::Common;
+    if (in(c, 0xC0, 0x24F) || in(c, 0x370, 0x3FF) || in(c, 0x400, 0x52F) || in(c, 0x1E00, 0x1FFF) ||
+        in(c, 0x250, 0x2AF) || c == 0xAA || c == 0xBA)
+        return (in(c, 0x374, 0x375) || c == 0x37E || c == 0x387) ? Script::Common : Script::Latin;
+    if (is_mark(c)) return in(c, 0x064B, 0x065F) || c == 0x0670 || in(c, 0x06D6, 0x06ED) ? Script::Arabic
+                           : in(c, 0x0900, 0x0963)                                       ? Script::Devanagari
+                                                                                         : Script::Inherited;
+    if (in(c, 0x600, 0x6FF) || in(c, 0x750, 0x77F) || in(c, 0x8A0, 0x8FF) || in(c, 0xFB50, 0xFDFF) ||
+        in(c, 0xFE70, 0xFEFF))
+        return Script::Arabic;
+    if (in(c, 0x900, 0x97F) || in(c, 0xA8E0, 0xA8FF)) return Script::Devanagari;
+    if (in(c, 0x1100, 0x11FF) || in(c, 0x3130, 0x318F) || in(c, 0xA960, 0xA97F) || in(c, 0xAC00, 0xD7FF))
+        return Script::Hangul;
+    if (in(c, 0x3040, 0x30FF) || in(c, 0x31F0, 0x31FF) || in(c, 0xFF66, 0xFF9F)) return Script::Kana;
+    if (in(c, 0x2E80, 0x2FDF) || in(c, 0x3000, 0x303F) || in(c, 0x3190, 0x31EF) || in(c, 0x3200, 0x33FF) ||
+        in(c, 0x3400, 0x4DBF) || in(c, 0x4E00, 0x9FFF) || in(c, 0xF900, 0xFAFF) || in(c, 0xFE30, 0xFE4F) ||
+        in(c, 0xFF00, 0xFF65) || in(c, 0xFFE0, 0xFFEF) || in(c, 0x20000, 0x3FFFF))
+        return Script::Han;
+    return Script::Common;
+}
+
+std::u32string utf8_to_u32(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
+            out += 0xFFFD;
+            ++i;
+            continue;
+        }
+        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cb >> 6) != 2) ok = false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok || c > 0x10FFFF || in(c, 0xD800, 0xDFFF)) {
+            out += 0xFFFD;
+            ++i;
+            continue;
+        }
+        out += c;
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+std::string u32_to_utf8(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+Align parse_align(std::string_view s) {
+    if (s == "left") return Align::Left;
+    if (s == "right") return Align::Right;
+    return Align::Center;
+}
+
+TextLayout layout_text(Fonts& fonts, std::string_view utf8, float box_w, float box_h, int px, Align align,
+                       int min_px) {
+    Layouter l(fonts, utf8, align);
+    px = std::max(px, 1);
+    min_px = std::clamp(min_px, 1, px);
+    TextLayout first = l.at(px, box_w, box_h, false);
+    if (first.fits) return first;
+    // The largest size that fits (fitting grows with smaller sizes, near enough).
+    int lo = min_px, hi = px - 1;
+    std::optional<TextLayout> best;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        TextLayout t = l.at(mid, box_w, box_h, false);
+        if (t.fits) {
+            best = std::move(t);
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    if (best) return *best;
+    return l.at(min_px, box_w, box_h, true);
+}
+
+}  // namespace rw::sdl

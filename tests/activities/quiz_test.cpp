@@ -78,6 +78,32 @@ TEST_F(QuizTest, TheMarkerLogsPressAndRelease) {
     EXPECT_EQ(prefs.get_int("pegou", 0), 1);
 }
 
+// The window's pointer: press a picture, drag it over the answer box, release.
+TEST_F(QuizTest, PointerDragsOfAWrongAndARightPicture) {
+    auto pointer_drag = [&](const std::string& from) {
+        rw::Vec2 a = engine.screen_position(obj(from));
+        rw::Vec2 b = engine.screen_position(obj("ui/resposta"));
+        engine.pointer_down(a);
+        frames();
+        engine.pointer_move(b);
+        frames();
+        engine.pointer_up(b);
+        frames();
+    };
+    pointer_drag("ui/perguntas/fase1/celula3/velocidade");
+    EXPECT_EQ(answer().GetItem(), nullptr);
+    EXPECT_TRUE(answer().errou->is_playing());
+    EXPECT_EQ(prefs.get_int("pegou", 0), 3);
+    EXPECT_TRUE(log.contains("apertado"));
+    EXPECT_TRUE(log.contains("desapertado"));
+
+    pointer_drag("ui/perguntas/fase1/celula1/pare");
+    ASSERT_NE(answer().GetItem(), nullptr);
+    EXPECT_EQ(answer().GetItem()->object().name(), "pare");
+    EXPECT_TRUE(answer().passou->is_playing());
+    EXPECT_TRUE(answer().timer);
+}
+
 // Only the wrong pictures carry the marker, one right picture per panel.
 TEST_F(QuizTest, EveryQuestionHasOneRightPicture) {
     for (int k = 1; k <= 9; ++k) {

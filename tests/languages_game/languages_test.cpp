@@ -52,7 +52,9 @@ TEST_F(TextTable, ColumnsByExactLanguageNumber) {
         const rw::LessonTexts* t = rw::lesson_texts(engine.assets_dir, static_cast<int>(c.number));
         ASSERT_NE(t, nullptr);
         for (auto slot : rw::lesson_text_slots)
-            if (slot != "stop") EXPECT_EQ(text(std::string(slot)), t->slots.at(std::string(slot))) << slot;
+            if (slot != "stop") {
+                EXPECT_EQ(text(std::string(slot)), t->slots.at(std::string(slot))) << slot;
+            }
     }
     prefs.set_float("linguaa", 12.0f);
     open("all_texts");
@@ -70,7 +72,9 @@ TEST_F(TextTable, ANumberOutsideTheTableLeavesTheSceneTexts) {
         frames(1);
         EXPECT_EQ(logs.count("lingua:" + rw::to_text(n)), 2u) << "one line per text table, nothing else";
         for (auto slot : rw::lesson_text_slots)
-            if (slot != "stop") EXPECT_EQ(text(std::string(slot)), "scene") << slot;
+            if (slot != "stop") {
+                EXPECT_EQ(text(std::string(slot)), "scene") << slot;
+            }
         EXPECT_EQ(text("placa1"), "scene");
     }
 }

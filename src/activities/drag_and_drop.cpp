@@ -192,7 +192,7 @@ void DragAndDropCell::on_drop(const rw::PointerEvent&) {
             switch (cellType) {
                 case CellType::DropOnly: {
                     auto desc = request(source, this, item);
-                    answer(*desc, pegou);
+                    answer(*desc, item, pegou);
                     break;
                 }
                 case CellType::Swap:

@@ -182,7 +182,7 @@ private:
                                                  DragAndDropItem* item);
     void drop_on_swap(DragAndDropCell* source, DragAndDropItem* item);
     // The quiz's answer check in the drop on a DropOnly cell.
-    void answer(const DropEventDescriptor& desc, int pegou);
+    void answer(const DropEventDescriptor& desc, DragAndDropItem* item, int pegou);
     Ref<rw::Object>& panel(int k);
 };
 

@@ -24,13 +24,13 @@ RW_REGISTER_SCRIPT(scriptteste)
 
 // After the drop request and its end notification have gone out: a wrong pick
 // since the last drop is refused; otherwise the item is placed and the wait starts.
-void DragAndDropCell::answer(const DropEventDescriptor& desc, int pegou) {
+void DragAndDropCell::answer(const DropEventDescriptor& desc, DragAndDropItem* item, int pegou) {
     if (pegou == 1) {
         errou->play();
         return;
     }
     if (desc.permission) {
-        PlaceItem(DragAndDropItem::draggedItem.raw());
+        PlaceItem(item);
         passou->play();
         timer = true;
     }

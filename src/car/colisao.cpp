@@ -13,7 +13,7 @@ using L = LightController;
 
 // The rules of the traffic-light levels, tested in this order on every
 // contact; the common step follows whatever matched.
-const std::array<TagRule<L>, 28> kLightRules{{
+const TagRule<L> kLightRules[] = {
     {"score",
      [](L& c) {
          rw::log("colidiu score");
@@ -107,7 +107,7 @@ const std::array<TagRule<L>, 28> kLightRules{{
          c.release(c.obstaculo4, 0.2f);
      }},
     {"chegada8", [](L& c) { c.arrive(8); }},
-}};
+};
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "car/cone.hpp"
 
-#include <array>
 
 #include "car/gated_mover_impl.hpp"
 #include "car/level_common.hpp"
@@ -12,7 +11,7 @@ namespace {
 
 using C = carrocone;
 
-const std::array<TagRule<C>, 5> kWorksRules{{
+const TagRule<C> kWorksRules[] = {
     {"obstaculocontrucao",
      [](C& c) {
          c.carroandando->stop();
@@ -32,7 +31,7 @@ const std::array<TagRule<C>, 5> kWorksRules{{
          c.carroidle->play();
          c.paracenario = true;
      }},
-}};
+};
 
 }  // namespace
 

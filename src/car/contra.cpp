@@ -11,7 +11,7 @@ namespace {
 
 using K = carrocontra;
 
-const std::array<TagRule<K>, 9> kOneWayRules{{
+const TagRule<K> kOneWayRules[] = {
     {"obstaculocontra",
      [](K& c) {
          c.carroandando->stop();
@@ -52,7 +52,7 @@ const std::array<TagRule<K>, 9> kOneWayRules{{
          c.junction_stop();
          c.parar4 = true;
      }},
-}};
+};
 
 }  // namespace
 

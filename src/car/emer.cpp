@@ -62,7 +62,7 @@ namespace {
 
 using E = colisaoemer;
 
-const std::array<TagRule<E>, 8> kEmergencyRules{{
+const TagRule<E> kEmergencyRules[] = {
     {"obstaculo2",
      [](E& c) {
          c.semaforo = true;
@@ -89,7 +89,7 @@ const std::array<TagRule<E>, 8> kEmergencyRules{{
          c.hitcount = 0.0f;
          c.carro->set_enabled(true);
      }},
-}};
+};
 
 }  // namespace
 
@@ -164,7 +164,7 @@ namespace {
 
 using R = colisaoemerrota;
 
-const std::array<TagRule<R>, 8> kRoundaboutRules{{
+const TagRule<R> kRoundaboutRules[] = {
     {"obstaculo2",
      [](R& c) {
          c.obstaculo1->set_gravity_scale(0.2f);
@@ -191,7 +191,7 @@ const std::array<TagRule<R>, 8> kRoundaboutRules{{
          c.tempo = 0.0f;
      }},
     {"lombada", [](R& c) { c.hitcount = 2.0f; }},
-}};
+};
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 // progress update on arrival, the engine-sound rule, the areas added to the
 // car at scene start, and describing fields declared on a shared base.
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string_view>
 
@@ -28,7 +27,7 @@ struct TagRule {
 // Runs the first rule whose tag equals `tag` (rows are tested in order; a tag
 // matches at most one). Returns whether one matched.
 template <class C, std::size_t N>
-bool run_rules(C& c, const std::array<TagRule<C>, N>& rules, std::string_view tag) {
+bool run_rules(C& c, const TagRule<C> (&rules)[N], std::string_view tag) {
     for (const auto& r : rules) {
         if (r.tag == tag) {
             r.effect(c);

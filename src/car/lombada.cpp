@@ -1,6 +1,5 @@
 #include "car/lombada.hpp"
 
-#include <array>
 
 #include "car/gated_mover_impl.hpp"
 #include "car/level_common.hpp"
@@ -13,7 +12,7 @@ namespace {
 
 using B = colisaolombada;
 
-const std::array<TagRule<B>, 10> kBumpRules{{
+const TagRule<B> kBumpRules[] = {
     {"scorelombada", [](B& c) { c.add_score(0.5f, false); }},
     {"score", [](B& c) { c.add_score(1.0f, false); }},
     {"scoree", [](B& c) { c.add_score(3.0f, true); }},
@@ -24,7 +23,7 @@ const std::array<TagRule<B>, 10> kBumpRules{{
     {"chegada11", [](B& c) { c.arrive(11); }},
     {"chegada12", [](B& c) { c.arrive(12); }},
     {"chegada13", [](B& c) { c.arrive(13); }},
-}};
+};
 
 }  // namespace
 

@@ -49,7 +49,7 @@ TEST_F(LightControllerTest, SetHitBoxCopiesTheStoredShapesAndClears) {
     EXPECT_EQ(c->localCollider->path_count(), 0);
     // the box area still counts contacts
     EXPECT_TRUE(c->carro->enabled());
-    engine.deliver_contact(obj("carro"), "Untagged");
+    engine.deliver_contact(obj("carro"), "");
     EXPECT_EQ(c->hitcount, 1.0f);
 }
 
@@ -89,7 +89,7 @@ TEST_F(LightControllerTest, Obstaculo61SwitchesTheBoxAreaByTheLightTimer) {
 TEST_F(LightControllerTest, LogLines) {
     logs.clear();
     engine.deliver_contact(obj("carro"), "score");
-    engine.deliver_contact(obj("carro"), "Untagged");
+    engine.deliver_contact(obj("carro"), "");
     engine.deliver_contact(obj("carro"), "obstaculo3");
     EXPECT_EQ(logs.lines(), (std::vector<std::string>{"colidiu score", "Colidiu", "Colidiu", "obstaculo3", "Colidiu",
                                                       "gravidadeobstaculo"}));

@@ -295,19 +295,15 @@ void SceneRenderer::text(const void* owner, const std::string& s, float cx, floa
     SDL_SetTextureAlphaMod(img.texture, byte(c.a));
     SDL_FRect dst{std::round(tl.x + img.x), std::round(tl.y + img.y), static_cast<float>(img.w),
                   static_cast<float>(img.h)};
-    if (img.clipped) {
-        // Overflowing even at the smallest size: nothing leaves the box.
-        SDL_Rect pic{static_cast<int>(std::lround(vp_.ox)), static_cast<int>(std::lround(vp_.oy)),
-                     static_cast<int>(std::lround(vp_.width())), static_cast<int>(std::lround(vp_.height()))};
-        SDL_Rect box{static_cast<int>(tl.x), static_cast<int>(tl.y), bw, bh}, both;
-        if (SDL_IntersectRect(&pic, &box, &both)) {
-            SDL_RenderSetClipRect(r_, &both);
-            SDL_RenderCopyF(r_, img.texture, nullptr, &dst);
-        }
-        set_clip_to_picture();
-        return;
+    // Nothing leaves the box: glyph overhangs, or text that overflows even at the smallest size.
+    SDL_Rect pic{static_cast<int>(std::lround(vp_.ox)), static_cast<int>(std::lround(vp_.oy)),
+                 static_cast<int>(std::lround(vp_.width())), static_cast<int>(std::lround(vp_.height()))};
+    SDL_Rect box{static_cast<int>(tl.x), static_cast<int>(tl.y), bw, bh}, both;
+    if (SDL_IntersectRect(&pic, &box, &both)) {
+        SDL_RenderSetClipRect(r_, &both);
+        SDL_RenderCopyF(r_, img.texture, nullptr, &dst);
     }
-    SDL_RenderCopyF(r_, img.texture, nullptr, &dst);
+    set_clip_to_picture();
 }
 
 }  // namespace rw::sdl

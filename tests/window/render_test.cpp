@@ -1,0 +1,214 @@
+// Drawing a scene with the software renderer into a surface: where things
+// land (and that the pointer hits what is drawn), the looks of buttons,
+// world sprites, scrolling materials, missing art, and labels kept in their
+// boxes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/engine/engine.hpp"
+#include "platform/sdl/scene_renderer.hpp"
+
+namespace {
+
+using namespace rw;
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        art = fs::temp_directory_path() / ("rw-art-" + std::to_string(::getpid()));
+        fs::create_directories(art);
+        svg("blue", "<rect width='10' height='10' fill='#0000ff'/>");
+        svg("halves", "<rect width='5' height='10' fill='#ff0000'/><rect x='5' width='5' height='10' fill='#00ff00'/>");
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (r) SDL_DestroyRenderer(r);
+        if (surf) SDL_FreeSurface(surf);
+        r = nullptr;
+        surf = nullptr;
+        fs::remove_all(art);
+    }
+    void svg(const std::string& name, const std::string& body) {
+        std::ofstream(art / (name + ".svg"))
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' viewBox='0 0 10 10'>" << body << "</svg>";
+    }
+    void output(int w, int h) {
+        surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        r = SDL_CreateSoftwareRenderer(surf);
+        ASSERT_NE(r, nullptr) << SDL_GetError();
+        renderer = std::make_unique<sdl::SceneRenderer>(r, art);
+    }
+    Scene& scene() {
+        if (!pending) pending = std::make_unique<Scene>("t");
+        return *pending;
+    }
+    Object& ui_object(const std::string& name, Vec2 pos, Vec2 size, Object* parent = nullptr) {
+        if (!canvas) {
+            canvas = &scene().create("ui");
+            canvas->add<Canvas>();
+        }
+        Object& o = scene().create(name, parent ? parent : canvas);
+        o.set_local_position(pos);
+        o.add<RectBox>().size = size;
+        return o;
+    }
+    void draw() {
+        if (pending) engine.open_scene(std::move(pending));
+        renderer->render(engine);
+    }
+    Rgb at_design(float x, float y) {
+        Vec2 o = renderer->viewport().to_output({x, y});
+        return at_output(static_cast<int>(o.x), static_cast<int>(o.y));
+    }
+    Rgb at_output(int x, int y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surf->pixels) + y * surf->pitch);
+        Uint32 p = row[x];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    static int light(Rgb c) { return c.r + c.g + c.b; }
+
+    Engine engine;
+    fs::path art;
+    SDL_Surface* surf = nullptr;
+    SDL_Renderer* r = nullptr;
+    std::unique_ptr<sdl::SceneRenderer> renderer;
+    std::unique_ptr<Scene> pending;
+    Object* canvas = nullptr;
+};
+
+void expect_rgb(Rgb got, Rgb want, int tol, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tol) << what;
+    EXPECT_NEAR(got.g, want.g, tol) << what;
+    EXPECT_NEAR(got.b, want.b, tol) << what;
+}
+
+TEST_F(RenderTest, UiIsDrawnWhereThePointerHitsItInEveryWindowShape) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1600, 720}, std::pair{1280, 1024}, std::pair{640, 360}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        canvas = nullptr;
+        output(w, h);
+        Object& img = ui_object("img", {200, -100}, {100, 60});
+        img.add<UiImage>().color = {1, 0, 0, 1};
+        draw();
+        expect_rgb(at_design(840, 260), {255, 0, 0}, 2, "inside");
+        EXPECT_LT(at_design(900, 260).r, 240) << "right of it";
+        EXPECT_EQ(engine.hit_test({840, 260}), engine.find_object("ui/img"));
+        EXPECT_EQ(engine.hit_test({900, 260}), nullptr);
+        if (w * 9 != h * 16) expect_rgb(at_output(1, 1), {18, 18, 22}, 1, "letterbox bar");
+    }
+}
+
+TEST_F(RenderTest, ButtonsLookPressedAndDimmed) {
+    output(1280, 720);
+    Object& normal = ui_object("normal", {-300, 0}, {160, 80});
+    normal.add<UiImage>().color = {0.2f, 0.6f, 1, 1};
+    normal.add<Button>();
+    Object& pressed = ui_object("pressed", {0, 0}, {160, 80});
+    pressed.add<UiImage>().color = {0.2f, 0.6f, 1, 1};
+    pressed.add<Button>().pressed = true;
+    Object& locked = ui_object("locked", {300, 0}, {160, 80});
+    locked.add<UiImage>().color = {0.2f, 0.6f, 1, 1};
+    locked.add<Button>().interactable = false;
+    draw();
+    Rgb n = at_design(340, 360), p = at_design(640, 360), l = at_design(940, 360);
+    expect_rgb(n, {51, 153, 255}, 2, "a plain button shows its colour");
+    EXPECT_LT(light(p), light(n) - 40) << "pressed is darker";
+    EXPECT_LT(std::abs(l.r - l.b), std::abs(n.r - n.b) - 40) << "not interactable is faded towards grey";
+}
+
+TEST_F(RenderTest, WorldSpritesSitAtTheirWorldPlaceScaledTurnedAndMirrored) {
+    output(1280, 720);
+    Object& blue = scene().create("blue");
+    blue.set_local_position({2, 1});  // design (768, 296)
+    auto& s = blue.add<SpriteDisplay>();
+    s.sprite.name = "blue";
+    Object& halves = scene().create("halves");
+    halves.set_local_position({-4, -2});  // design (384, 488)
+    halves.set_local_scale({-2, 1});      // mirrored, 2 x 1 units
+    halves.add<SpriteDisplay>().sprite.name = "halves";
+    draw();
+    expect_rgb(at_design(768, 296), {0, 0, 255}, 2, "the sprite's centre");
+    EXPECT_GT(light(at_design(768 + 40, 296)), 600) << "one unit is 64 px: 40 px right is outside";
+    expect_rgb(at_design(384 - 40, 488), {0, 255, 0}, 2, "mirrored: the right half shows on the left");
+    expect_rgb(at_design(384 + 40, 488), {255, 0, 0}, 2, "mirrored: the left half shows on the right");
+}
+
+TEST_F(RenderTest, AMaterialOffsetScrollsThePictureAndWraps) {
+    output(1280, 720);
+    Object& bg = scene().create("bg");
+    bg.add<SpriteDisplay>().sprite.name = "halves";
+    bg.get<SpriteDisplay>()->size = {4, 2};  // design 256 x 128 around the centre: x from 512 to 768
+    auto& m = bg.add<Material>();
+    m.offset = {2.5f, 0};  // half a picture (whole turns wrap)
+    draw();
+    expect_rgb(at_design(640 - 64, 360), {0, 255, 0}, 2, "the right half scrolled to the left");
+    expect_rgb(at_design(640 + 64, 360), {255, 0, 0}, 2, "the left half wrapped round to the right");
+    m.offset = {0.25f, 0};
+    renderer->render(engine);
+    expect_rgb(at_design(640 - 100, 360), {255, 0, 0}, 2, "a quarter in: red still at the left edge");
+    expect_rgb(at_design(640 + 100, 360), {255, 0, 0}, 2, "and red again at the right edge");
+    expect_rgb(at_design(640, 360), {0, 255, 0}, 2, "green in the middle");
+}
+
+TEST_F(RenderTest, MissingArtIsASoftShapeInTheNamesOwnColourAndHiddenThingsAreNotDrawn) {
+    output(1280, 720);
+    Object& a = ui_object("a", {-200, 0}, {200, 120});
+    a.add<UiImage>().sprite.name = "no_such_art";
+    Object& hidden = ui_object("hidden", {200, 0}, {200, 120});
+    hidden.add<UiImage>().color = {1, 0, 0, 1};
+    hidden.set_active(false);
+    draw();
+    Color want = sdl::pastel_for("no_such_art");
+    expect_rgb(at_design(440, 360), {int(want.r * 255), int(want.g * 255), int(want.b * 255)}, 3, "pastel fill");
+    Rgb corner = at_design(341, 301);
+    EXPECT_GT(light(corner), light(at_design(440, 360))) << "the corner is rounded off, background shows";
+    EXPECT_GT(at_design(840, 360).g, 200) << "a hidden image draws nothing";
+}
+
+TEST_F(RenderTest, LabelsNeverDrawOutsideTheirBox) {
+    output(1280, 720);
+    Object& l = ui_object("l", {0, 0}, {200, 40});
+    auto& label = l.add<TextLabel>();
+    label.text = "A sentence far too long for this little box, in several words, which must shrink and wrap.";
+    label.font_size = 40;
+    label.color = {0, 0, 0, 1};
+    Object& tiny = ui_object("tiny", {0, 200}, {30, 6});
+    auto& t = tiny.add<TextLabel>();
+    t.text = "Overflowing even at the smallest size";
+    t.color = {0, 0, 0, 1};
+    draw();
+    int inside = 0;
+    for (int y = 300; y < 420; ++y) {
+        for (int x = 400; x < 880; ++x) {
+            bool in_box = x >= 540 && x < 740 && y >= 340 && y < 380;
+            bool in_tiny = x >= 625 && x < 655 && y >= 557 && y < 563;
+            bool ink = light(at_design(static_cast<float>(x), static_cast<float>(y))) < 500;
+            if (ink && in_box) ++inside;
+            if (!in_box && !in_tiny) {
+                ASSERT_FALSE(ink) << "ink at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inside, 100) << "the text is drawn";
+    for (int y = 540; y < 580; ++y)
+        for (int x = 560; x < 720; ++x)
+            if (!(x >= 625 && x < 655 && y >= 557 && y < 563)) {
+                ASSERT_GT(light(at_design(static_cast<float>(x), static_cast<float>(y))), 500) << x << "," << y;
+            }
+}
+
+}  // namespace

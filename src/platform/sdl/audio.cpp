@@ -45,6 +45,8 @@ bool Mixer::open(bool mute) {
     Mix_AllocateChannels(kChannels);
     channel_owner_.assign(kChannels, nullptr);
     open_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    log(std::string("audio: playing through the ") + (driver ? driver : "default") + " audio driver");
     return true;
 }
 

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The game in a real X window (Xvfb, software renderer): it starts, reaches
+# the menu and draws it (a picture, not a blank window or the error screen);
+# a click on the car-list button shows the interstitial card first (the
+# simulated SDK is set to fill), a click on the card's close button closes it
+# and the car level list opens and is drawn. The game quits cleanly on SIGTERM.
+#
+#   xvfb_menu.sh ROADWISE_BINARY WORK_DIR
+# Screenshots and the game's log are left in WORK_DIR.
+set -euo pipefail
+
+if [ "${1:-}" != "--inner" ]; then
+    bin=$1
+    work=$2
+    rm -rf "$work"
+    mkdir -p "$work"
+    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash "$0" --inner "$bin" "$work"
+fi
+bin=$2
+work=$3
+log=$work/game.log
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- last lines of the game's log ($log):"
+    tail -n 30 "$log" 2>/dev/null || true
+    exit 1
+}
+
+"$bin" --data-dir "$work/data" --ads fill --windowed 1280x720 --log "$log" --log-ui &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+# Waits until the log has a line matching $1 (grep -E), for at most $2 seconds.
+wait_for() {
+    local pattern=$1 limit=$2 waited=0
+    until grep -qE "$pattern" "$log" 2>/dev/null; do
+        kill -0 "$pid" 2>/dev/null || fail "the game exited while waiting for: $pattern"
+        sleep 0.1
+        waited=$((waited + 1))
+        [ "$waited" -lt $((limit * 10)) ] || fail "no '$pattern' within ${limit}s"
+    done
+}
+
+# Number of distinct colours in a picture.
+colours() { convert "$1" -format "%k" info:; }
+# The colour of one pixel, as r,g,b.
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+
+# Window position of the first button whose actions include $1.
+button_at() {
+    grep -E "^ui: button .* does .*\\b$1\\b" "$log" | tail -n 1 | sed -E 's/.* at window ([0-9]+),([0-9]+) .*/\1 \2/'
+}
+
+wait_for "^window: 'menu' first drawn" 40
+sleep 0.5
+grep -q "cannot start" "$log" && fail "the game shows its error screen"
+win=$(xdotool search --name '^roadwise$' | head -n 1)
+[ -n "$win" ] || fail "no window named roadwise"
+import -window root "$work/menu.png"
+n=$(colours "$work/menu.png")
+[ "$n" -gt 40 ] || fail "the menu screenshot has only $n colours: blank"
+echo "menu drawn: $n colours"
+
+read -r x y < <(button_at "carregatela\.telalistacarro") || true
+[ -n "${x:-}" ] || fail "the log names no button that opens the car level list"
+xdotool mousemove --window "$win" "$x" "$y" click 1
+
+wait_for "^ads: interstitial card shown" 10
+sleep 0.3
+import -window root "$work/ad.png"
+card=$(pixel "$work/ad.png" 250 400)
+shade=$(pixel "$work/ad.png" 40 40)
+[ "$card" = "255,255,255" ] || fail "no white card in the middle of the ad screen (got $card)"
+IFS=, read -r r g b <<<"$shade"
+[ "$((r + g + b))" -lt 120 ] || fail "the game is not shaded behind the ad card (corner $shade)"
+grep -q "^scene: telacarro" "$log" && fail "the car level list opened before the ad was closed"
+echo "ad card shown"
+
+read -r cx cy < <(grep -E "^ads: interstitial card shown" "$log" | tail -n 1 | sed -E 's/.* at window ([0-9]+),([0-9]+).*/\1 \2/')
+xdotool mousemove --window "$win" "$cx" "$cy" click 1
+wait_for "^window: 'telacarro' first drawn" 10
+sleep 0.3
+import -window root "$work/list.png"
+n=$(colours "$work/list.png")
+[ "$n" -gt 40 ] || fail "the car level list screenshot has only $n colours: blank"
+diff=$(compare -metric AE "$work/menu.png" "$work/list.png" null: 2>&1 || true)
+[ "${diff%% *}" -gt 10000 ] || fail "the car level list looks like the menu ($diff pixels differ)"
+echo "car level list drawn: $n colours, $diff pixels differ from the menu"
+
+kill -TERM "$pid"
+rc=0
+wait "$pid" || rc=$?
+trap - EXIT
+[ "$rc" -eq 0 ] || fail "the game exited with $rc on SIGTERM"
+echo "PASS"

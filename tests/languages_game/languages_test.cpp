@@ -1,15 +1,13 @@
 // The lesson text table, the language screen and the system-language default.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../shell/shell_fixture.hpp"
+#include "../support/sim_run.hpp"
 #include "languages/language_choice.hpp"
 #include "languages/lesson_texts.hpp"
 #include "platform/engine/components.hpp"
@@ -128,24 +126,7 @@ TEST_F(LanguageScreen, EachButtonStoresItsNumberAndOpensTheMenu) {
 }
 
 // The system-language default across two runs of the game sharing one store.
-struct SimRun {
-    int code;
-    std::string out;
-};
-
-SimRun run_sim(const std::string& args, const std::string& script) {
-    fs::path scn = fs::temp_directory_path() / ("rw_lang_" + std::to_string(::getpid()) + ".scn");
-    std::ofstream(scn) << script;
-    std::string cmd = std::string(RW_SIM_PATH) + " " + args + " " + scn.string() + " 2>&1";
-    SimRun r{0, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fs::remove(scn);
-    return r;
-}
+using rw_test::run_sim;
 
 TEST(SystemLanguage, DefaultAppliesOnceAcrossRuns) {
     struct Case {

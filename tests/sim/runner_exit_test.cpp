@@ -1,34 +1,17 @@
 // The runner's exit codes and messages, run as a separate process.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../support/sim_run.hpp"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
-
-Result run_sim(const std::string& args, const std::string& input) {
-    auto dir = std::filesystem::temp_directory_path() / ("rw_sim_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto scn = dir / "in.scn";
-    std::ofstream(scn) << input;
-    std::string cmd = std::string(RW_SIM_PATH) + " --scenes " RW_TEST_DIR "/sim/scenes " + args + " " + scn.string() + " 2>&1";
-    Result r{0, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::filesystem::remove_all(dir);
-    return r;
+// The runner on the runner's own test scenes.
+rw_test::SimRun run_sim(const std::string& args, const std::string& input) {
+    return rw_test::run_sim("--scenes " RW_TEST_DIR "/sim/scenes " + args, input);
 }
 
 }  // namespace

@@ -2,15 +2,12 @@
 // the mute state across two runs of the game.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../shell/shell_fixture.hpp"
+#include "../support/sim_run.hpp"
 #include "sound_ads/ads.hpp"
 #include "sound_ads/music.hpp"
 
@@ -48,24 +45,7 @@ TEST_F(Survivors, OneKeeperAndOneBannerHolderAfterReloadingTheMenu) {
     EXPECT_TRUE(engine.find_object("myBannerAdObject")->survives());
 }
 
-struct SimRun {
-    int code;
-    std::string out;
-};
-
-SimRun run_sim(const std::string& args, const std::string& script) {
-    fs::path scn = fs::temp_directory_path() / ("rw_mute_" + std::to_string(::getpid()) + ".scn");
-    std::ofstream(scn) << script;
-    std::string cmd = std::string(RW_SIM_PATH) + " " + args + " " + scn.string() + " 2>&1";
-    SimRun r{0, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fs::remove(scn);
-    return r;
-}
+using rw_test::run_sim;
 
 TEST(MuteAcrossRuns, TheMuteStateIsRemembered) {
     fs::path store = fs::temp_directory_path() / ("rw_mute_prefs_" + std::to_string(::getpid()) + ".json");

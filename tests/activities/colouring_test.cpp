@@ -19,17 +19,17 @@ protected:
 };
 
 TEST_F(ColouringTest, TapsLogWhatTheyDo) {
-    script<proxcanvas>("ui").fase1();
+    comp<proxcanvas>("ui").fase1();
     tap("ui/cores/verde");
-    EXPECT_TRUE(log.contains("0.1,0.75,0.2,1"));
+    EXPECT_TRUE(logs.contains("0.1,0.75,0.2,1"));
     EXPECT_EQ(paint::currentColor, (rw::Color{0.1f, 0.75f, 0.2f, 1.0f}));
     tap("ui/canvas1/caixa");
-    EXPECT_TRUE(log.contains("clique"));
+    EXPECT_TRUE(logs.contains("clique"));
     tap("ui/cores/borracha");
-    EXPECT_TRUE(log.contains("eraser"));
+    EXPECT_TRUE(logs.contains("eraser"));
     EXPECT_EQ(paint::tooltype, "eraser");
     tap("ui/cores/pincel");
-    EXPECT_TRUE(log.contains("pencil"));
+    EXPECT_TRUE(logs.contains("pencil"));
     EXPECT_EQ(paint::tooltype, "pencel");
 }
 
@@ -50,7 +50,7 @@ TEST_F(ColouringTest, ThePointerPaintsARegion) {
 
 // Every chooser button opens its picture, and every picture is made of paintable regions.
 TEST_F(ColouringTest, FourteenPicturesOfPaintableRegions) {
-    auto& chooser = script<proxcanvas>("ui");
+    auto& chooser = comp<proxcanvas>("ui");
     for (int k = 1; k <= 14; ++k) {
         auto* b = obj("ui/escolhe/desenho" + std::to_string(k)).get<rw::Button>();
         ASSERT_NE(b, nullptr);

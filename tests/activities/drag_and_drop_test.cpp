@@ -56,7 +56,7 @@ protected:
         DragAndDropItem::OnItemDragEndEvent.remove(this);
         DragAndDropItem::dragDisabled = false;
     }
-    DragAndDropCell& cell(const std::string& name) { return script<DragAndDropCell>("ui/board/" + name); }
+    DragAndDropCell& cell(const std::string& name) { return comp<DragAndDropCell>("ui/board/" + name); }
     // The item a cell holds, looked up afresh.
     rw::Object* held(const std::string& name) {
         cell(name).UpdateMyItem();
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(DragAndDropTest, MidDragEveryItemIgnoresThePointerAndTheIconFollowsIt) {
     begin_pointer_drag("ui/board/a/ia", "ui/board/drop");
-    ASSERT_EQ(DragAndDropItem::draggedItem.raw(), &script<DragAndDropItem>("ui/board/a/ia"));
+    ASSERT_EQ(DragAndDropItem::draggedItem.raw(), &comp<DragAndDropItem>("ui/board/a/ia"));
     EXPECT_EQ(DragAndDropItem::sourceCell.raw(), &cell("a"));
     for (auto* img : item_images()) EXPECT_FALSE(img->raycast) << img->object().path();
 
@@ -102,7 +102,7 @@ TEST_F(DragAndDropTest, MidDragEveryItemIgnoresThePointerAndTheIconFollowsIt) {
     EXPECT_EQ(img->sprite.name, "pic_ia");
     EXPECT_EQ(icon.get<rw::RectBox>()->size, (rw::Vec2{100, 100}));
     EXPECT_EQ(engine.screen_position(icon), at("ui/board/drop"));
-    EXPECT_TRUE(log.contains("TEST:   Icon"));
+    EXPECT_TRUE(logs.contains("TEST:   Icon"));
     // The dragged item stays where it is.
     EXPECT_EQ(held("a"), &obj("ui/board/a/ia"));
 
@@ -148,17 +148,17 @@ TEST_F(DragAndDropTest, TheEndNotificationFollowsTheItemsDragEndInTheSameFrame) 
     EXPECT_EQ(rec->seen[0].source, "a");
     EXPECT_EQ(rec->seen[0].destination, "drop");
     // The request went out before the drag end, the end notification after it.
-    auto request = std::find(log.lines().begin(), log.lines().end(), "Request ia from ui/board/a to ui/board/drop");
-    auto success = std::find(log.lines().begin(), log.lines().end(), "Successful drop ia from ui/board/a to ui/board/drop");
-    ASSERT_NE(request, log.lines().end());
-    ASSERT_NE(success, log.lines().end());
+    auto request = std::find(logs.lines().begin(), logs.lines().end(), "Request ia from ui/board/a to ui/board/drop");
+    auto success = std::find(logs.lines().begin(), logs.lines().end(), "Successful drop ia from ui/board/a to ui/board/drop");
+    ASSERT_NE(request, logs.lines().end());
+    ASSERT_NE(success, logs.lines().end());
     EXPECT_LT(request, success);
 }
 
 TEST_F(DragAndDropTest, EndNotificationWaitsForADragThatSpansFrames) {
     begin_pointer_drag("ui/board/a/ia", "ui/board/drop");
     // A drop delivered while the drag is still on: the end waits for the drag end.
-    script<DragAndDropCell>("ui/board/drop").on_drop({});
+    comp<DragAndDropCell>("ui/board/drop").on_drop({});
     frames(3);
     EXPECT_THAT(rec->types(), ElementsAre(TriggerType::DropRequest));
     engine.pointer_up(at("ui/board/dragonly"));
@@ -260,17 +260,17 @@ TEST_F(DragAndDropTest, NoDragStartsWhileDraggingIsDisabled) {
 }
 
 TEST_F(DragAndDropTest, DemonstrationListenerHelpers) {
-    auto& unit = script<DummyControlUnit>("ui/board");
-    unit.AddItemInFreeCell(Ref<DragAndDropItem>(&script<DragAndDropItem>("ui/board/b/ib")));
+    auto& unit = comp<DummyControlUnit>("ui/board");
+    unit.AddItemInFreeCell(Ref<DragAndDropItem>(&comp<DragAndDropItem>("ui/board/b/ib")));
     // The first free cell below the listener is "drop".
     EXPECT_EQ(held("drop"), &obj("ui/board/drop/ib"));
     EXPECT_EQ(held("b"), nullptr);
-    EXPECT_TRUE(log.contains("Item ib added into ui/board/drop"));
+    EXPECT_TRUE(logs.contains("Item ib added into ui/board/drop"));
     rw::Object& ia = obj("ui/board/a/ia");
     unit.RemoveFirstItem();
     EXPECT_TRUE(ia.destroyed());
     EXPECT_EQ(held("a"), nullptr);
-    EXPECT_TRUE(log.contains("Item ia will be destroyed from ui/board/a"));
+    EXPECT_TRUE(logs.contains("Item ia will be destroyed from ui/board/a"));
     EXPECT_THAT(rec->types(), ElementsAre(TriggerType::ItemAdded, TriggerType::ItemWillBeDestroyed));
 }
 

@@ -16,7 +16,7 @@ protected:
         open("atividade2");
         frames();
     }
-    DragAndDropCell& answer() { return script<DragAndDropCell>("ui/resposta"); }
+    DragAndDropCell& answer() { return comp<DragAndDropCell>("ui/resposta"); }
     std::vector<int> shown_panels() {
         std::vector<int> out;
         for (int k = 1; k <= 9; ++k)
@@ -62,7 +62,7 @@ TEST_F(QuizTest, AChangeLogsThePanelAndClearsTheAnswer) {
     rw::Object& placed = answer().GetItem()->object();
     answer().fase = 4;
     answer().random();
-    EXPECT_TRUE(log.contains("fase:    4"));
+    EXPECT_TRUE(logs.contains("fase:    4"));
     EXPECT_TRUE(placed.destroyed());
     EXPECT_EQ(answer().GetItem(), nullptr);
 }
@@ -74,7 +74,7 @@ TEST_F(QuizTest, TheMarkerLogsPressAndRelease) {
     EXPECT_EQ(prefs.get_int("pegou", 0), 1);
     engine.release(wrong);
     frames();
-    EXPECT_THAT(log.lines(), ::testing::IsSupersetOf({"apertado", "desapertado"}));
+    EXPECT_THAT(logs.lines(), ::testing::IsSupersetOf({"apertado", "desapertado"}));
     EXPECT_EQ(prefs.get_int("pegou", 0), 1);
 }
 
@@ -94,8 +94,8 @@ TEST_F(QuizTest, PointerDragsOfAWrongAndARightPicture) {
     EXPECT_EQ(answer().GetItem(), nullptr);
     EXPECT_TRUE(answer().errou->is_playing());
     EXPECT_EQ(prefs.get_int("pegou", 0), 3);
-    EXPECT_TRUE(log.contains("apertado"));
-    EXPECT_TRUE(log.contains("desapertado"));
+    EXPECT_TRUE(logs.contains("apertado"));
+    EXPECT_TRUE(logs.contains("desapertado"));
 
     pointer_drag("ui/perguntas/fase1/celula1/pare");
     ASSERT_NE(answer().GetItem(), nullptr);

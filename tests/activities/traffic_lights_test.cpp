@@ -10,7 +10,7 @@ using LoggerTest = ActivityTest;
 TEST_F(LoggerTest, AddsTwoTriggerAreasAndLogsEveryContact) {
     open("lights");
     frames();
-    auto& h = script<hitatividade>("logger");
+    auto& h = comp<hitatividade>("logger");
     ASSERT_EQ(h.colliders.size(), 2u);
     EXPECT_EQ(h.colliders[0].raw(), h.frame2.raw());
     EXPECT_EQ(h.colliders[1].raw(), h.frame3.raw());
@@ -24,7 +24,7 @@ TEST_F(LoggerTest, AddsTwoTriggerAreasAndLogsEveryContact) {
 
     engine.deliver_contact(obj("logger"), "carro");
     engine.deliver_contact(obj("logger"), "");
-    EXPECT_EQ(log.count("hit"), 2u);
+    EXPECT_EQ(logs.count("hit"), 2u);
 }
 
 }  // namespace

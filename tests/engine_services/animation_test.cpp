@@ -53,10 +53,7 @@ namespace {
 
 using rw::Animator;
 
-class AnimTest : public EngineTest {
-protected:
-    void open(const char* scene) { ASSERT_TRUE(engine.open_scene_now(scene)) << (logs.lines().empty() ? "" : logs.lines().back()); }
-};
+class AnimTest : public EngineTest {};
 
 TEST(AnimControllerFile, ProblemsAreNamed) {
     struct Case {

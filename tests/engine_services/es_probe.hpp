@@ -1,11 +1,10 @@
 #pragma once
 // Test scripts shared by the engine-service tests: they write what happens to
 // them into one journal ("object:event"), so a test can check the order.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include "../support/scene_test.hpp"
 #include "platform/engine/animation.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/engine.hpp"
@@ -73,29 +72,13 @@ public:
 };
 
 // A fixture with an engine on the test scenes and controllers, and the log captured.
-class EngineTest : public ::testing::Test {
+class EngineTest : public rw_test::SceneTest<> {
 public:
     EngineTest() {
         engine.scenes_dir = RW_TEST_DIR "/engine_services/scenes";
         engine.assets_dir = RW_TEST_DIR "/engine_services";
         journal().clear();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(1.0f / 60.0f);
-    }
-    rw::Object& obj(const char* path) {
-        rw::Object* o = engine.find_object(path);
-        if (!o) throw std::runtime_error(std::string("test scene has no object ") + path);
-        return *o;
-    }
-    template <class T>
-    T& comp(const char* path) {
-        T* t = obj(path).get<T>();
-        if (!t) throw std::runtime_error(std::string("test object has no component: ") + path);
-        return *t;
-    }
-    rw::LogCapture logs;
-    rw::Engine engine;
 };
 
 }  // namespace es

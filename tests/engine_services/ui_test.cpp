@@ -13,7 +13,6 @@ using rw::Vec2;
 
 class UiTest : public EngineTest {
 protected:
-    void open(const char* scene) { ASSERT_TRUE(engine.open_scene_now(scene)) << (logs.lines().empty() ? "" : logs.lines().back()); }
     es_probe& hub() { return comp<es_probe>("hub"); }
 };
 

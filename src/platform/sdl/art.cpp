@@ -23,7 +23,7 @@ ArtCache::ArtCache(SDL_Renderer* r, std::filesystem::path art_dir) : renderer_(r
 
 ArtCache::~ArtCache() {
     for (auto& [k, list] : textures_)
-        for (auto& t : list) SDL_DestroyTexture(t.texture);
+        for (auto& t : list) SDL_DestroyTexture(t.pic.texture);
     for (auto& [k, h] : handles_)
         if (h) g_object_unref(h);
 }
@@ -53,7 +53,7 @@ RsvgHandle* ArtCache::handle(const std::string& name) {
 
 bool ArtCache::exists(const std::string& name) { return handle(name) != nullptr; }
 
-SDL_Texture* ArtCache::rasterise(RsvgHandle* h, int w, int hp) {
+Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, bool crop) {
     double iw = 0, ih = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &iw, &ih) || iw <= 0 || ih <= 0) {
         gboolean has_w, has_h, has_vb;
@@ -67,7 +67,7 @@ SDL_Texture* ArtCache::rasterise(RsvgHandle* h, int w, int hp) {
             iw = ih = 100;
         }
     }
-    return from_cairo(w, hp, [&](cairo_t* cr) {
+    return from_cairo(w, hp, crop, [&](cairo_t* cr) {
         cairo_scale(cr, w / iw, hp / ih);
         RsvgRectangle vp{0, 0, iw, ih};
         GError* err = nullptr;
@@ -77,7 +77,7 @@ SDL_Texture* ArtCache::rasterise(RsvgHandle* h, int w, int hp) {
     });
 }
 
-SDL_Texture* ArtCache::from_cairo(int w, int hp, const std::function<bool(cairo_t*)>& paint) {
+Picture ArtCache::from_cairo(int w, int hp, bool crop, const std::function<bool(cairo_t*)>& paint) {
     w = std::clamp(w, 1, kMaxSide);
     hp = std::clamp(hp, 1, kMaxSide);
     cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hp);
@@ -85,12 +85,14 @@ SDL_Texture* ArtCache::from_cairo(int w, int hp, const std::function<bool(cairo_
     bool ok = paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(cs);
-    SDL_Texture* t = nullptr;
+    Picture pic;
     if (ok) {
         // Cairo keeps premultiplied alpha; SDL blends straight alpha.
         const unsigned char* data = cairo_image_surface_get_data(cs);
         int stride = cairo_image_surface_get_stride(cs);
         std::vector<Uint32> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(hp));
+        int x0 = w, y0 = hp, x1 = -1, y1 = -1;
+        bool opaque = true;
         for (int y = 0; y < hp; ++y) {
             auto* row = reinterpret_cast<const Uint32*>(data + y * stride);
             for (int x = 0; x < w; ++x) {
@@ -105,41 +107,67 @@ SDL_Texture* ArtCache::from_cairo(int w, int hp, const std::function<bool(cairo_
                     Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / a);
                     out = (a << 24) | (r << 16) | (g << 8) | b;
                 }
+                if (a != 255) opaque = false;
+                if (a) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
                 px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = out;
             }
         }
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, hp);
-        if (t) {
-            SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (x1 < 0) {
+            // Nothing visible: one transparent pixel.
+            x0 = y0 = x1 = y1 = 0;
+        }
+        if (!crop) {
+            x0 = y0 = 0;
+            x1 = w - 1;
+            y1 = hp - 1;
+        } else {
+            // A pixel of margin keeps the edges smooth when drawn scaled.
+            x0 = std::max(0, x0 - 1);
+            y0 = std::max(0, y0 - 1);
+            x1 = std::min(w - 1, x1 + 1);
+            y1 = std::min(hp - 1, y1 + 1);
+        }
+        int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+        pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cw, ch);
+        if (pic.texture) {
+            SDL_UpdateTexture(pic.texture, nullptr, px.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0), w * 4);
+            pic.opaque = opaque;
+            SDL_SetTextureBlendMode(pic.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            pic.part = {static_cast<float>(x0) / static_cast<float>(w), static_cast<float>(y0) / static_cast<float>(hp),
+                        static_cast<float>(cw) / static_cast<float>(w), static_cast<float>(ch) / static_cast<float>(hp)};
         }
     }
     cairo_surface_destroy(cs);
-    return t;
+    return pic;
 }
 
-SDL_Texture* ArtCache::cached(const std::string& key, RsvgHandle* h, int w, int hp) {
+Picture ArtCache::cached(const std::string& key, RsvgHandle* h, int w, int hp, bool crop) {
     w = std::clamp(w, 1, kMaxSide);
     hp = std::clamp(hp, 1, kMaxSide);
-    auto& list = textures_[key];
+    auto& list = textures_[crop ? key : key + "#whole"];
     for (auto& t : list) {
         if (near(t.w, w) && near(t.h, hp)) {
             t.used = frame_;
-            return t.texture;
+            return t.pic;
         }
     }
-    SDL_Texture* t = rasterise(h, w, hp);
-    if (t) list.push_back({w, hp, t, frame_});
-    return t;
+    Picture pic = rasterise(h, w, hp, crop);
+    if (pic) list.push_back({w, hp, pic, frame_});
+    return pic;
 }
 
-SDL_Texture* ArtCache::sprite(const std::string& name, int w, int h) {
+Picture ArtCache::sprite(const std::string& name, int w, int h, bool whole) {
     RsvgHandle* hd = handle(name);
-    if (!hd) return nullptr;
-    return cached(name, hd, w, h);
+    if (!hd) return {};
+    return cached(name, hd, w, h, !whole);
 }
 
-SDL_Texture* ArtCache::svg(const std::string& key, const std::string& source, int w, int h) {
+Picture ArtCache::svg(const std::string& key, const std::string& source, int w, int h) {
     std::string k = "#" + key;
     auto it = handles_.find(k);
     RsvgHandle* hd = nullptr;
@@ -151,11 +179,11 @@ SDL_Texture* ArtCache::svg(const std::string& key, const std::string& source, in
     } else {
         hd = it->second;
     }
-    if (!hd) return nullptr;
-    return cached(k, hd, w, h);
+    if (!hd) return {};
+    return cached(k, hd, w, h, false);
 }
 
-SDL_Texture* ArtCache::rounded(int w, int h, float radius) {
+Picture ArtCache::rounded(int w, int h, float radius) {
     w = std::clamp(w, 1, kMaxSide);
     h = std::clamp(h, 1, kMaxSide);
     int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
@@ -164,10 +192,10 @@ SDL_Texture* ArtCache::rounded(int w, int h, float radius) {
     for (auto& t : list) {
         if (near(t.w, w) && near(t.h, h)) {
             t.used = frame_;
-            return t.texture;
+            return t.pic;
         }
     }
-    SDL_Texture* t = from_cairo(w, h, [&](cairo_t* cr) {
+    Picture t = from_cairo(w, h, false, [&](cairo_t* cr) {
         const double x0 = 1, y0 = 1, x1 = w - 1, y1 = h - 1, rr = std::max(0, r - 1);
         cairo_new_path(cr);
         cairo_arc(cr, x1 - rr, y0 + rr, rr, -kPi / 2, 0);
@@ -192,7 +220,7 @@ void ArtCache::end_frame(long keep) {
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](Tex& t) {
                                       if (frame_ - t.used <= keep) return false;
-                                      SDL_DestroyTexture(t.texture);
+                                      SDL_DestroyTexture(t.pic.texture);
                                       return true;
                                   }),
                    list.end());
@@ -201,7 +229,7 @@ void ArtCache::end_frame(long keep) {
 
 void ArtCache::clear() {
     for (auto& [k, list] : textures_)
-        for (auto& t : list) SDL_DestroyTexture(t.texture);
+        for (auto& t : list) SDL_DestroyTexture(t.pic.texture);
     textures_.clear();
 }
 

@@ -25,6 +25,17 @@ bool save_png(SDL_Renderer* r, const std::filesystem::path& file);
 // An SVG file rasterised into a w x h surface (the window icon); null on failure.
 SDL_Surface* svg_surface(const std::filesystem::path& file, int w, int h);
 
+// A rasterised picture: its texture holds the part `part` (fractions of the
+// whole picture, x y w h) of it; sprites keep only their non-transparent part
+// so wide, mostly empty layers cost little to draw. An opaque texture is
+// drawn without blending.
+struct Picture {
+    SDL_Texture* texture = nullptr;
+    SDL_FRect part{0, 0, 1, 1};
+    bool opaque = false;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
 class ArtCache {
 public:
     ArtCache(SDL_Renderer* r, std::filesystem::path art_dir);
@@ -32,13 +43,14 @@ public:
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
 
-    // The sprite drawn at about w x h output pixels; null when there is no usable SVG.
-    SDL_Texture* sprite(const std::string& name, int w, int h);
+    // The sprite drawn at about w x h output pixels; empty when there is no
+    // usable SVG. `whole` keeps the transparent margins (scrolled materials).
+    Picture sprite(const std::string& name, int w, int h, bool whole = false);
     bool exists(const std::string& name);
     // A white rounded rectangle (tint it with colour mod) with a faint darker rim.
-    SDL_Texture* rounded(int w, int h, float radius);
+    Picture rounded(int w, int h, float radius);
     // A texture from SVG source text, cached under key.
-    SDL_Texture* svg(const std::string& key, const std::string& source, int w, int h);
+    Picture svg(const std::string& key, const std::string& source, int w, int h);
     // Frees textures not drawn during the last `keep` frames.
     void end_frame(long keep = 300);
     std::size_t texture_count() const;
@@ -47,13 +59,13 @@ public:
 private:
     struct Tex {
         int w, h;
-        SDL_Texture* texture;
+        Picture pic;
         long used;
     };
     RsvgHandle* handle(const std::string& name);
-    SDL_Texture* cached(const std::string& key, RsvgHandle* h, int w, int h_px);
-    SDL_Texture* rasterise(RsvgHandle* h, int w, int h_px);
-    SDL_Texture* from_cairo(int w, int h, const std::function<bool(cairo_t*)>& paint);
+    Picture cached(const std::string& key, RsvgHandle* h, int w, int h_px, bool crop);
+    Picture rasterise(RsvgHandle* h, int w, int h_px, bool crop);
+    Picture from_cairo(int w, int h, bool crop, const std::function<bool(cairo_t*)>& paint);
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;

@@ -136,9 +136,9 @@ void SceneRenderer::draw_sprite(Object& o, SpriteDisplay& s) {
     if (auto* m = o.get<Material>()) uv = &m->offset;
     double angle = -o.world_rotation();
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    if (SDL_Texture* t = art_->sprite(s.sprite.name, iw, ih)) {
+    if (Picture t = art_->sprite(s.sprite.name, iw, ih, uv != nullptr)) {
         quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, static_cast<SDL_RendererFlip>(flip), uv, s.color);
-    } else if (SDL_Texture* t = art_->rounded(iw, ih, std::min(w, h) * 0.18f)) {
+    } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.18f)) {
         quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, SDL_FLIP_NONE, nullptr, times(pastel_for(s.sprite.name), s.color));
     }
 }
@@ -196,14 +196,14 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
         if (auto* m = o.get<Material>()) uv = &m->offset;
         if (name.empty()) {
             if (round_plain) {
-                if (SDL_Texture* t = art_->rounded(iw, ih, std::min(w, h) * 0.25f))
+                if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f))
                     quad(t, tl.x, tl.y, w, h, 0, SDL_FLIP_NONE, nullptr, col);
             } else {
                 fill(c.x, c.y, sz.x, sz.y, col);
             }
-        } else if (SDL_Texture* t = art_->sprite(name, iw, ih)) {
+        } else if (Picture t = art_->sprite(name, iw, ih, uv != nullptr)) {
             quad(t, tl.x, tl.y, w, h, 0, SDL_FLIP_NONE, uv, col);
-        } else if (SDL_Texture* t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) {
+        } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) {
             quad(t, tl.x, tl.y, w, h, 0, SDL_FLIP_NONE, nullptr, times(pastel_for(name), col));
         }
     };
@@ -220,14 +220,29 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
     }
 }
 
-void SceneRenderer::quad(SDL_Texture* t, float x, float y, float w, float h, double angle, SDL_RendererFlip flip,
+void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, double angle, SDL_RendererFlip flip,
                          const Vec2* uv, Color c) {
+    SDL_Texture* t = p.texture;
     SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
     SDL_SetTextureAlphaMod(t, byte(c.a));
+    SDL_SetTextureBlendMode(t, p.opaque && c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     float u = uv ? frac(uv->x) : 0.0f, v = uv ? frac(uv->y) : 0.0f;
     if (u == 0.0f && v == 0.0f) {
-        SDL_FRect dst{x, y, w, h};
-        SDL_RenderCopyExF(r_, t, nullptr, &dst, angle, nullptr, flip);
+        // The texture may hold only the visible part of the picture.
+        float px0 = p.part.x, py0 = p.part.y;
+        if (flip & SDL_FLIP_HORIZONTAL) px0 = 1 - p.part.x - p.part.w;
+        if (flip & SDL_FLIP_VERTICAL) py0 = 1 - p.part.y - p.part.h;
+        float sx = x + px0 * w, sy = y + py0 * h, sw = p.part.w * w, sh = p.part.h * h;
+        if (angle == 0.0 && flip == SDL_FLIP_NONE) {
+            // Whole pixels: a texture made at its drawn size is copied, not rescaled.
+            int x0 = static_cast<int>(std::lround(sx)), y0 = static_cast<int>(std::lround(sy));
+            SDL_Rect dst{x0, y0, static_cast<int>(std::lround(sx + sw)) - x0, static_cast<int>(std::lround(sy + sh)) - y0};
+            SDL_RenderCopy(r_, t, nullptr, &dst);
+            return;
+        }
+        SDL_FRect dst{sx, sy, sw, sh};
+        SDL_FPoint centre{x + w / 2 - sx, y + h / 2 - sy};
+        SDL_RenderCopyExF(r_, t, nullptr, &dst, angle, &centre, flip);
         return;
     }
     // The picture wraps: up to four pieces, each turned about the quad's centre.
@@ -262,7 +277,7 @@ void SceneRenderer::fill(float cx, float cy, float w, float h, Color c) {
     if (c.a <= 0) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     SDL_FRect r{tl.x, tl.y, w * vp_.scale, h * vp_.scale};
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(r_, c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     SDL_RenderFillRectF(r_, &r);
 }
@@ -270,12 +285,12 @@ void SceneRenderer::fill(float cx, float cy, float w, float h, Color c) {
 void SceneRenderer::rounded(float cx, float cy, float w, float h, float radius, Color c) {
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     float ow = w * vp_.scale, oh = h * vp_.scale;
-    if (SDL_Texture* t = art_->rounded(static_cast<int>(std::lround(ow)), static_cast<int>(std::lround(oh)),
+    if (Picture t = art_->rounded(static_cast<int>(std::lround(ow)), static_cast<int>(std::lround(oh)),
                                        radius * vp_.scale))
         quad(t, tl.x, tl.y, ow, oh, 0, SDL_FLIP_NONE, nullptr, c);
 }
 
-void SceneRenderer::texture(SDL_Texture* t, float cx, float cy, float w, float h, Color c) {
+void SceneRenderer::texture(const Picture& t, float cx, float cy, float w, float h, Color c) {
     if (!t) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     quad(t, tl.x, tl.y, w * vp_.scale, h * vp_.scale, 0, SDL_FLIP_NONE, nullptr, c);
@@ -293,15 +308,14 @@ void SceneRenderer::text(const void* owner, const std::string& s, float cx, floa
     tl = {std::round(tl.x), std::round(tl.y)};
     SDL_SetTextureColorMod(img.texture, byte(c.r), byte(c.g), byte(c.b));
     SDL_SetTextureAlphaMod(img.texture, byte(c.a));
-    SDL_FRect dst{std::round(tl.x + img.x), std::round(tl.y + img.y), static_cast<float>(img.w),
-                  static_cast<float>(img.h)};
+    SDL_Rect dst{static_cast<int>(std::lround(tl.x + img.x)), static_cast<int>(std::lround(tl.y + img.y)), img.w, img.h};
     // Nothing leaves the box: glyph overhangs, or text that overflows even at the smallest size.
     SDL_Rect pic{static_cast<int>(std::lround(vp_.ox)), static_cast<int>(std::lround(vp_.oy)),
                  static_cast<int>(std::lround(vp_.width())), static_cast<int>(std::lround(vp_.height()))};
     SDL_Rect box{static_cast<int>(tl.x), static_cast<int>(tl.y), bw, bh}, both;
     if (SDL_IntersectRect(&pic, &box, &both)) {
         SDL_RenderSetClipRect(r_, &both);
-        SDL_RenderCopyF(r_, img.texture, nullptr, &dst);
+        SDL_RenderCopy(r_, img.texture, nullptr, &dst);
     }
     set_clip_to_picture();
 }

@@ -62,7 +62,7 @@ public:
     // Drawing in design pixels, for overlays.
     void fill(float cx, float cy, float w, float h, Color c);
     void rounded(float cx, float cy, float w, float h, float radius, Color c);
-    void texture(SDL_Texture* t, float cx, float cy, float w, float h, Color c);
+    void texture(const Picture& p, float cx, float cy, float w, float h, Color c);
     void text(const void* owner, const std::string& s, float cx, float cy, float w, float h, float font_size,
               Color c, Align align = Align::Center);
 
@@ -74,7 +74,7 @@ private:
     // Draws t over the output rectangle (x, y, w, h), turned by angle degrees
     // clockwise about its centre, mirrored by flip, its picture shifted by uv
     // (texture units, wrapping) when scroll is set.
-    void quad(SDL_Texture* t, float x, float y, float w, float h, double angle, SDL_RendererFlip flip,
+    void quad(const Picture& p, float x, float y, float w, float h, double angle, SDL_RendererFlip flip,
               const Vec2* uv, Color c);
     void set_clip_to_picture();
 

@@ -249,7 +249,7 @@ void LightController::describe_fields(rw::Describe<S>& d) {
     field_of(d, "waitTime", &L::waitTime);
     field_of(d, "foi", &L::foi);
     field_of(d, "timer2", &L::timer2);
-    d.command("setHitBox", static_cast<void (S::*)(hitBoxes)>(&L::setHitBox));
+    command_of(d, "setHitBox", &L::setHitBox);
 }
 
 // ------------------------------------------------------------ colisao

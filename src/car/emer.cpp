@@ -53,7 +53,7 @@ void HitBoxController::describe_fields(rw::Describe<S>& d) {
     field_of(d, "chegou", &H::chegou);
     field_of(d, "level", &H::level);
     field_of(d, "leveltemporario", &H::leveltemporario);
-    d.command("setHitBox", static_cast<void (S::*)(hitBoxes)>(&H::setHitBox));
+    command_of(d, "setHitBox", &H::setHitBox);
 }
 
 // ------------------------------------------------------------ colisaoemer

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces every car level controller shares: the ordered tag rules, the
-// progress update on arrival, the engine-sound rule, the areas added to the
-// car at scene start, and describing fields declared on a shared base.
+// progress update on arrival, the engine-sound rule and the areas added to the
+// car at scene start.
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "platform/engine/fields.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
+#include "shell/describe_base.hpp"
 
 namespace rw {
 class Prefs;
@@ -69,10 +70,8 @@ void add_click(rw::Button& button, S& script, void (S::*fn)()) {
     });
 }
 
-// Describes a field declared on a base class of S.
-template <class S, class B, class F>
-void field_of(rw::Describe<S>& d, const char* name, F B::*member) {
-    d.field(name, static_cast<F S::*>(member));
-}
+// Fields and commands declared on a base class of the described script.
+using rw::shell::command_of;
+using rw::shell::field_of;
 
 }  // namespace rw::car

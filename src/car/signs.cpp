@@ -31,7 +31,7 @@ void SignBase::describe_fields(rw::Describe<S>& d) {
     field_of(d, "localCollider", &SignBase::localCollider);
     field_of(d, "tempo", &SignBase::tempo);
     field_of(d, "timer", &SignBase::timer);
-    d.command("setHitBox", static_cast<void (S::*)(hitBoxes)>(&SignBase::setHitBox));
+    command_of(d, "setHitBox", &SignBase::setHitBox);
 }
 
 // The stop sign: hidden until a contact, then shown until 3.5 s after it.

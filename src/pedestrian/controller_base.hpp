@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "pedestrian/describe_util.hpp"
 #include "pedestrian/hit_boxes.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
 #include "results/level_result.hpp"
+#include "shell/describe_base.hpp"
 
 namespace rw::pedestrian {
+
+using shell::command_of;
+using shell::field_of;
 
 class PedestrianController : public Script, public LevelResult {
 public:
@@ -86,56 +89,56 @@ protected:
 template <class D>
 void PedestrianController::describe_sounds_and_hit_boxes(Describe<D>& d) {
     using B = PedestrianController;
-    field(d, "hitchao1", &B::hitchao1);
-    field(d, "hitchao2", &B::hitchao2);
-    field(d, "hitchao3", &B::hitchao3);
-    field(d, "carroidle", &B::carroidle);
-    field(d, "acertousom", &B::acertousom);
-    field(d, "perdeusom", &B::perdeusom);
-    field(d, "carroandandosom", &B::carroandandosom);
-    field(d, "passou", &B::passou);
-    field(d, "carropassando1", &B::carropassando1);
-    field(d, "carropassando2", &B::carropassando2);
-    field(d, "caminhaopassando", &B::caminhaopassando);
-    field(d, "frame2", &B::frame2);
-    field(d, "frame3", &B::frame3);
-    field(d, "frame4", &B::frame4);
-    field(d, "colliders", &B::colliders);
-    field(d, "localCollider", &B::localCollider);
-    field(d, "carro", &B::carro);
-    field(d, "gravidade", &B::gravidade);
-    command(d, "setHitBox", &B::setHitBox);
+    field_of(d, "hitchao1", &B::hitchao1);
+    field_of(d, "hitchao2", &B::hitchao2);
+    field_of(d, "hitchao3", &B::hitchao3);
+    field_of(d, "carroidle", &B::carroidle);
+    field_of(d, "acertousom", &B::acertousom);
+    field_of(d, "perdeusom", &B::perdeusom);
+    field_of(d, "carroandandosom", &B::carroandandosom);
+    field_of(d, "passou", &B::passou);
+    field_of(d, "carropassando1", &B::carropassando1);
+    field_of(d, "carropassando2", &B::carropassando2);
+    field_of(d, "caminhaopassando", &B::caminhaopassando);
+    field_of(d, "frame2", &B::frame2);
+    field_of(d, "frame3", &B::frame3);
+    field_of(d, "frame4", &B::frame4);
+    field_of(d, "colliders", &B::colliders);
+    field_of(d, "localCollider", &B::localCollider);
+    field_of(d, "carro", &B::carro);
+    field_of(d, "gravidade", &B::gravidade);
+    command_of(d, "setHitBox", &B::setHitBox);
 }
 
 template <class D>
 void PedestrianController::describe_links(Describe<D>& d) {
     using B = PedestrianController;
-    field(d, "btandarscript", &B::btandarscript);
-    field(d, "semaforoo", &B::semaforoo);
-    field(d, "scriptolharcima", &B::scriptolharcima);
-    field(d, "scriptolharbaixo", &B::scriptolharbaixo);
-    field(d, "btvoltarmenu", &B::btvoltarmenu);
-    field(d, "olharcima", &B::olharcima);
-    field(d, "olharbaixo", &B::olharbaixo);
-    field(d, "chegou", &B::chegou);
-    field(d, "tempo", &B::tempo);
-    field(d, "timer", &B::timer);
-    field(d, "semaforo", &B::semaforo);
-    field(d, "pontoolhar", &B::pontoolhar);
-    field(d, "hitcount", &B::hitcount);
-    field(d, "score", &B::score);
+    field_of(d, "btandarscript", &B::btandarscript);
+    field_of(d, "semaforoo", &B::semaforoo);
+    field_of(d, "scriptolharcima", &B::scriptolharcima);
+    field_of(d, "scriptolharbaixo", &B::scriptolharbaixo);
+    field_of(d, "btvoltarmenu", &B::btvoltarmenu);
+    field_of(d, "olharcima", &B::olharcima);
+    field_of(d, "olharbaixo", &B::olharbaixo);
+    field_of(d, "chegou", &B::chegou);
+    field_of(d, "tempo", &B::tempo);
+    field_of(d, "timer", &B::timer);
+    field_of(d, "semaforo", &B::semaforo);
+    field_of(d, "pontoolhar", &B::pontoolhar);
+    field_of(d, "hitcount", &B::hitcount);
+    field_of(d, "score", &B::score);
 }
 
 template <class D>
 void PedestrianController::describe_tail(Describe<D>& d) {
     using B = PedestrianController;
-    field(d, "level", &B::level);
-    field(d, "leveltemporario", &B::leveltemporario);
-    field(d, "maxSize", &B::maxSize);
-    field(d, "growFactor", &B::growFactor);
-    field(d, "waitTime", &B::waitTime);
-    field(d, "foi", &B::foi);
-    field(d, "timer2", &B::timer2);
+    field_of(d, "level", &B::level);
+    field_of(d, "leveltemporario", &B::leveltemporario);
+    field_of(d, "maxSize", &B::maxSize);
+    field_of(d, "growFactor", &B::growFactor);
+    field_of(d, "waitTime", &B::waitTime);
+    field_of(d, "foi", &B::foi);
+    field_of(d, "timer2", &B::timer2);
 }
 
 }  // namespace rw::pedestrian

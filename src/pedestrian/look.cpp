@@ -4,10 +4,12 @@
 
 #include "pedestrian/colisaopedestre.hpp"
 #include "pedestrian/colisaorampa.hpp"
-#include "pedestrian/describe_util.hpp"
 #include "platform/log/log.hpp"
+#include "shell/describe_base.hpp"
 
 namespace rw::pedestrian {
+
+using shell::field_of;
 
 void LookButton::start() {
     if (auto* img = object().get<UiImage>()) imgcima.set(img);
@@ -53,16 +55,16 @@ void LookButton::on_release(const PointerEvent&) {
 template <class D>
 void LookButton::describe_fields(Describe<D>& d) {
     using B = LookButton;
-    field(d, "pressing", &B::pressing);
-    field(d, "personagem", &B::personagem);
-    field(d, "scriptcolisao", &B::scriptcolisao);
-    field(d, "hitchao1", &B::hitchao1);
-    field(d, "hitchao2", &B::hitchao2);
-    field(d, "hitchao3", &B::hitchao3);
-    field(d, "olhou", &B::olhou);
-    field(d, "imgcima", &B::imgcima);
-    field(d, "imgcimacompleto", &B::imgcimacompleto);
-    field(d, "tempo", &B::tempo);
+    field_of(d, "pressing", &B::pressing);
+    field_of(d, "personagem", &B::personagem);
+    field_of(d, "scriptcolisao", &B::scriptcolisao);
+    field_of(d, "hitchao1", &B::hitchao1);
+    field_of(d, "hitchao2", &B::hitchao2);
+    field_of(d, "hitchao3", &B::hitchao3);
+    field_of(d, "olhou", &B::olhou);
+    field_of(d, "imgcima", &B::imgcima);
+    field_of(d, "imgcimacompleto", &B::imgcimacompleto);
+    field_of(d, "tempo", &B::tempo);
 }
 
 }  // namespace rw::pedestrian

@@ -46,17 +46,17 @@ protected:
 
     template <class D>
     static void describe_personagem(Describe<D>& d) {
-        field(d, "personagem", &SelfWalkingController::personagem);
+        field_of(d, "personagem", &SelfWalkingController::personagem);
     }
     template <class D>
     static void describe_walker(Describe<D>& d) {
-        field(d, "andarrampa", &SelfWalkingController::andarrampa);
+        field_of(d, "andarrampa", &SelfWalkingController::andarrampa);
     }
     template <class D>
     static void describe_score(Describe<D>& d) {
-        field(d, "cimascript", &SelfWalkingController::cimascript);
-        field(d, "baixoscript", &SelfWalkingController::baixoscript);
-        field(d, "pontuacao", &SelfWalkingController::pontuacao);
+        field_of(d, "cimascript", &SelfWalkingController::cimascript);
+        field_of(d, "baixoscript", &SelfWalkingController::baixoscript);
+        field_of(d, "pontuacao", &SelfWalkingController::pontuacao);
     }
 };
 

@@ -1,35 +1,36 @@
 #include "pedestrian/walk.hpp"
 
-#include "pedestrian/describe_util.hpp"
-
 #include "pedestrian/colisaopedestre.hpp"
 #include "pedestrian/colisaorampa.hpp"
 #include "platform/engine/animation.hpp"
+#include "shell/describe_base.hpp"
 
 namespace rw::pedestrian {
+
+using shell::field_of;
 
 template <class D>
 void WalkButton::describe_fields(Describe<D>& d) {
     using B = WalkButton;
-    field(d, "input", &B::input);
-    field(d, "sensitility", &B::sensitility);
-    field(d, "pressing", &B::pressing);
-    field(d, "telaperdeu1", &B::telaperdeu1);
-    field(d, "andarr", &B::andarr);
-    field(d, "andarr2", &B::andarr2);
-    field(d, "andarr3", &B::andarr3);
-    field(d, "andarr4", &B::andarr4);
-    field(d, "andarr5", &B::andarr5);
-    field(d, "ganhou", &B::ganhou);
-    field(d, "btandar", &B::btandar);
+    field_of(d, "input", &B::input);
+    field_of(d, "sensitility", &B::sensitility);
+    field_of(d, "pressing", &B::pressing);
+    field_of(d, "telaperdeu1", &B::telaperdeu1);
+    field_of(d, "andarr", &B::andarr);
+    field_of(d, "andarr2", &B::andarr2);
+    field_of(d, "andarr3", &B::andarr3);
+    field_of(d, "andarr4", &B::andarr4);
+    field_of(d, "andarr5", &B::andarr5);
+    field_of(d, "ganhou", &B::ganhou);
+    field_of(d, "btandar", &B::btandar);
 }
 
 void OwnWalker::update() { object().translate_local_x(speed * dt()); }
 
 template <class D>
 void OwnWalker::describe_fields(Describe<D>& d) {
-    field(d, "speed", &OwnWalker::speed);
-    field(d, "_button", &OwnWalker::_button);
+    field_of(d, "speed", &OwnWalker::speed);
+    field_of(d, "_button", &OwnWalker::_button);
 }
 
 void set_animation(Object& own, const AnimAsset& controller) {

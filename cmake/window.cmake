@@ -50,3 +50,8 @@ if(RW_XVFB_RUN AND RW_XDOTOOL AND RW_IMPORT)
     COMMAND ${RW_ROOT}/tests/window/xvfb_menu.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-menu)
   set_tests_properties(window/xvfb_menu PROPERTIES TIMEOUT 180)
 endif()
+
+# cmake --install into a scratch prefix; the installed game runs on its own data.
+add_test(NAME window/install
+  COMMAND ${RW_ROOT}/tests/window/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/install-test)
+set_tests_properties(window/install PROPERTIES TIMEOUT 120)

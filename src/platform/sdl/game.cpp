@@ -400,6 +400,7 @@ int Game::run() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     AssetDirs dirs = find_asset_dirs(ec ? std::filesystem::path{} : exe);
+    log("assets: " + dirs.assets.string() + (dirs.build_assets != dirs.assets ? " and " + dirs.build_assets.string() : ""));
 
     auto prefs_file = o_.data_dir ? *o_.data_dir / "progress.json" : Prefs::default_path();
     prefs_ = Prefs::open_file(prefs_file);

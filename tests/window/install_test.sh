@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# cmake --install puts the game, its data, the desktop entry and the icon
+# under a prefix, and the installed binary runs from anywhere on the data
+# beside it (PREFIX/share/roadwise), not on the build or source tree.
+#
+#   install_test.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+build=$1
+work=$2
+prefix=$work/prefix
+rm -rf "$work"
+mkdir -p "$work/elsewhere"
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/game.log" ] && tail -n 20 "$work/game.log"
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
+for f in bin/roadwise share/roadwise/scenes/menu.json share/roadwise/art/btn_plain.svg share/roadwise/anim \
+         share/roadwise/text/01-pt.json share/roadwise/audio/clips.json share/roadwise/audio/music.ogg \
+         share/applications/roadwise.desktop share/icons/hicolor/scalable/apps/roadwise.svg; do
+    [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+grep -q "^Exec=roadwise$" "$prefix/share/applications/roadwise.desktop" || fail "the desktop entry does not start roadwise"
+
+cd "$work/elsewhere"
+SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+    "$prefix/bin/roadwise" --data-dir "$work/data" --scene menu --screenshot "$work/menu.png" --shot-delay 0.3 \
+    --log "$work/game.log" || fail "the installed game exited with $?"
+grep -qx "assets: $prefix/share/roadwise" "$work/game.log" || fail "the installed game did not use its own data: $(grep '^assets:' "$work/game.log")"
+grep -q "^scene: menu" "$work/game.log" || fail "the menu did not open"
+grep -q "^audio: clip .* cannot be played\|no clip manifest" "$work/game.log" && fail "the installed sounds are missing"
+[ -s "$work/menu.png" ] || fail "no screenshot"
+echo "PASS"

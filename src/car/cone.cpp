@@ -1,7 +1,5 @@
 #include "car/cone.hpp"
 
-
-#include "car/gated_mover_impl.hpp"
 #include "car/level_common.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -96,7 +94,6 @@ void btandarcone::describe(rw::Describe<btandarcone>& d) {
 }
 RW_REGISTER_SCRIPT(btandarcone)
 
-template class GatedMover<btandarcone, carrocone>;
 void andarcone::describe(rw::Describe<andarcone>& d) { describe_fields(d); }
 RW_REGISTER_SCRIPT(andarcone)
 

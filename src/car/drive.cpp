@@ -58,31 +58,9 @@ void PressHoldButton<Controller, Mover, Scope>::describe_fields(rw::Describe<S>&
     field_of(d, "ganhou", &B::ganhou);
 }
 
-template <class Button>
-void PressHoldMover<Button>::start() {
-    _component.set(&fetch<Button>(_button));
-}
-
-template <class Button>
-void PressHoldMover<Button>::update() {
-    object().translate_local_x(speed * _component->input * dt());
-}
-
-template <class Button>
-template <class S>
-void PressHoldMover<Button>::describe_fields(rw::Describe<S>& d) {
-    using M = PressHoldMover;
-    field_of(d, "_button", &M::_button);
-    field_of(d, "_component", &M::_component);
-    field_of(d, "speed", &M::speed);
-}
-
 template class PressHoldButton<colisao, andar, StopScope::AllOnLossGanhouOnArrival>;
 template class PressHoldButton<colisaoemer, andaremer, StopScope::AllOnLossGanhouOnArrival>;
 template class PressHoldButton<colisaoemerrota, andarrota, StopScope::FirstOnly>;
-template class PressHoldMover<Botaoandar>;
-template class PressHoldMover<Botaoandaremer>;
-template class PressHoldMover<Botaoandarrota>;
 
 void Botaoandar::describe(rw::Describe<Botaoandar>& d) { describe_fields(d); }
 void Botaoandaremer::describe(rw::Describe<Botaoandaremer>& d) { describe_fields(d); }

@@ -5,13 +5,15 @@
 // its object along its own x axis by speed x input x frame time every frame.
 // The press-and-hold buttons (Botaoandar, Botaoandaremer, Botaoandarrota)
 // share one ramp and differ only in the controller they watch and which movers
-// stop when that controller reports a loss or an arrival; their movers
-// (andar, andaremer, andarrota) differ only in the button they read. The
-// speed-bump and road-works movers share the mover that stops itself when its
-// controller says so (GatedMover, defined with their levels).
+// stop when that controller reports a loss or an arrival. Every mover
+// (andar, andaremer, andarrota, the pedestrian's andarpedestre) is an
+// InputMover that differs only in the button it reads; the speed-bump and
+// road-works movers are GatedMovers, InputMovers that also stop themselves
+// when their level controller says so.
 #include "platform/engine/object.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
+#include "shell/describe_base.hpp"
 
 namespace rw::car {
 
@@ -62,49 +64,60 @@ class Botaoandarrota : public PressHoldButton<colisaoemerrota, andarrota, StopSc
     RW_SCRIPT(Botaoandarrota)
 };
 
-// Moves its object by speed x the button's input x frame time along its own x axis.
+// Moves its object by speed x the button's input x frame time along its own
+// x axis; the button (any script with a float `input`) is found on `_button`
+// at scene start.
 template <class Button>
-class PressHoldMover : public rw::Script {
+class InputMover : public rw::Script {
 public:
     rw::Ref<rw::Object> _button;
     rw::Ref<Button> _component;
-    float speed = -5.0f;
+    float speed;
 
-    void start() override;
-    void update() override;
+    explicit InputMover(float initial_speed = -5.0f) : speed(initial_speed) {}
+    void start() override { _component.set(&fetch<Button>(_button)); }
+    void update() override { object().translate_local_x(speed * _component->input * dt()); }
 
 protected:
     template <class S>
-    static void describe_fields(rw::Describe<S>& d);
+    static void describe_fields(rw::Describe<S>& d) {
+        using M = InputMover;
+        shell::field_of(d, "_button", &M::_button);
+        shell::field_of(d, "_component", &M::_component);
+        shell::field_of(d, "speed", &M::speed);
+    }
 };
 
-class andar : public PressHoldMover<Botaoandar> {
+class andar : public InputMover<Botaoandar> {
     RW_SCRIPT(andar)
 };
-class andaremer : public PressHoldMover<Botaoandaremer> {
+class andaremer : public InputMover<Botaoandaremer> {
     RW_SCRIPT(andaremer)
 };
-class andarrota : public PressHoldMover<Botaoandarrota> {
+class andarrota : public InputMover<Botaoandarrota> {
     RW_SCRIPT(andarrota)
 };
 
 // A mover of the levels whose car always moves: each frame it fetches its
-// level controller from `colisao`, stops for good once mover_stops(controller)
-// holds, then moves by speed x the button's input x frame time.
+// level controller from `colisao` and stops for good once
+// mover_stops(controller) holds (declared with the controller), then moves.
 template <class Button, class Controller>
-class GatedMover : public rw::Script {
+class GatedMover : public InputMover<Button> {
 public:
     rw::Ref<rw::Object> colisao;
-    rw::Ref<rw::Object> _button;
-    rw::Ref<Button> _component;
-    float speed = -10.0f;
 
-    void start() override;
-    void update() override;
+    GatedMover() : InputMover<Button>(-10.0f) {}
+    void update() override {
+        if (mover_stops(this->template fetch<Controller>(colisao))) this->speed = 0.0f;
+        InputMover<Button>::update();
+    }
 
 protected:
     template <class S>
-    static void describe_fields(rw::Describe<S>& d);
+    static void describe_fields(rw::Describe<S>& d) {
+        shell::field_of(d, "colisao", &GatedMover::colisao);
+        InputMover<Button>::describe_fields(d);
+    }
 };
 
 }  // namespace rw::car

@@ -1,7 +1,5 @@
 #include "car/lombada.hpp"
 
-
-#include "car/gated_mover_impl.hpp"
 #include "car/level_common.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -90,7 +88,6 @@ void btandarlombada::describe(rw::Describe<btandarlombada>& d) {
 }
 RW_REGISTER_SCRIPT(btandarlombada)
 
-template class GatedMover<btandarlombada, colisaolombada>;
 void andarlombada::describe(rw::Describe<andarlombada>& d) { describe_fields(d); }
 RW_REGISTER_SCRIPT(andarlombada)
 

@@ -69,15 +69,7 @@ RW_REGISTER_SCRIPT(Btandarrampa)
 
 // ---------------------------------------------------------------- walkers
 
-void andarpedestre::start() { _component.set(&fetch<Btandarpedestre>(_button)); }
-
-void andarpedestre::update() { object().translate_local_x(speed * _component->input * dt()); }
-
-void andarpedestre::describe(rw::Describe<andarpedestre>& d) {
-    d.field("_button", &andarpedestre::_button)
-     .field("_component", &andarpedestre::_component)
-     .field("speed", &andarpedestre::speed);
-}
+void andarpedestre::describe(rw::Describe<andarpedestre>& d) { describe_fields(d); }
 RW_REGISTER_SCRIPT(andarpedestre)
 
 void andarfaixa::describe(rw::Describe<andarfaixa>& d) { describe_fields(d); }

@@ -10,6 +10,7 @@
 // Crosswalk and footbridge levels: the pedestrian walks on its own
 // (andarfaixa, andarrampa move by speed x frame time); the level controller
 // and the arrow buttons set the speed.
+#include "car/drive.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
@@ -70,15 +71,10 @@ public:
     void update() override;
 };
 
-// Walker of the crossing levels: speed x walk input x frame time.
-class andarpedestre : public rw::Script {
+// Walker of the crossing levels: speed (world units per second at full
+// input) x walk input x frame time; the walk button is on `_button`.
+class andarpedestre : public rw::car::InputMover<Btandarpedestre> {
     RW_SCRIPT(andarpedestre)
-public:
-    rw::Ref<rw::Object> _button;             // carries the walk button
-    rw::Ref<Btandarpedestre> _component;     // the walk button, found at scene start
-    float speed = -5.0f;                     // world units per second at full input
-    void start() override;
-    void update() override;
 };
 
 class andarfaixa : public rw::pedestrian::OwnWalker {

@@ -453,9 +453,9 @@ int Game::run() {
         });
 
     if (!engine_->open_scene_now(o_.start_scene)) {
-        scene_renderer_->error_text = "roadwise cannot start: the scene '" + o_.start_scene +
+        scene_renderer_->error_text = "The game cannot start: the scene '" + o_.start_scene +
                                       "' is missing or broken (" + engine_->scenes_dir.string() + ").";
-        std::cerr << "roadwise: " << scene_renderer_->error_text << "\n";
+        std::cerr << "roadwise: " << scene_renderer_->error_text << " The log (--log) says why.\n";
     }
 
     bool vsync_paced = vsync_;

@@ -65,6 +65,8 @@ echo "menu drawn: $n colours"
 
 read -r x y < <(button_at "carregatela\.telalistacarro") || true
 [ -n "${x:-}" ] || fail "the log names no button that opens the car level list"
+background=$(pixel "$work/menu.png" 5 $((y)))
+[ "$(pixel "$work/menu.png" "$((x - 60))" "$y")" != "$background" ] || fail "no car-list button drawn at $x,$y"
 xdotool mousemove --window "$win" "$x" "$y" click 1
 
 wait_for "^ads: interstitial card shown" 10

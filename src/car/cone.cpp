@@ -34,38 +34,27 @@ const TagRule<C> kWorksRules[] = {
 }  // namespace
 
 void carrocone::start() {
-    prefs().set_int("loading", 0);
     chegou = false;
-    carro.set(&add_box_area(*this));
-    carroandando->loop = true;
-    carroandando->play();
+    start_driving(add_box_area(*this));
 }
 
-void carrocone::update() { pontos->text = rw::to_text(pontuacao); }
+void carrocone::update() { show_score(); }
 
 void carrocone::on_contact(const rw::Contact& c) { run_rules(*this, kWorksRules, c.tag); }
 
-void carrocone::arrive(int n) {
-    prefs().set_int("loading", 2);
-    carroandando->stop();
-    chegou = true;
-    passousom->play();
-    record_arrival(prefs(), n, level, leveltemporario);
-}
-
 void carrocone::describe(rw::Describe<carrocone>& d) {
-    d.field("carro", &C::carro)
-        .field("carroidle", &C::carroidle)
-        .field("carroandando", &C::carroandando)
-        .field("acertousom", &C::acertousom)
-        .field("passousom", &C::passousom)
-        .field("pontuacao", &C::pontuacao)
-        .field("pontos", &C::pontos)
-        .field("fim", &C::fim)
-        .field("chegou", &C::chegou)
-        .field("paracenario", &C::paracenario)
-        .field("level", &C::level)
-        .field("leveltemporario", &C::leveltemporario);
+    field_of(d, "carro", &C::carro);
+    field_of(d, "carroidle", &C::carroidle);
+    field_of(d, "carroandando", &C::carroandando);
+    field_of(d, "acertousom", &C::acertousom);
+    field_of(d, "passousom", &C::passousom);
+    field_of(d, "pontuacao", &C::pontuacao);
+    field_of(d, "pontos", &C::pontos);
+    field_of(d, "fim", &C::fim);
+    field_of(d, "chegou", &C::chegou);
+    field_of(d, "paracenario", &C::paracenario);
+    field_of(d, "level", &C::level);
+    field_of(d, "leveltemporario", &C::leveltemporario);
 }
 RW_REGISTER_SCRIPT(carrocone)
 

@@ -3,11 +3,11 @@
 // on the lane button pulls it into the other lane. Touching the works loses
 // the level; a stop area halts the scenery for good.
 #include "car/drive.hpp"
+#include "car/moving_car.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
 
 namespace rw::car {
 
@@ -27,27 +27,15 @@ public:
     void clicou();
 };
 
-class carrocone : public rw::Script, public rw::LevelResult {
+class carrocone : public MovingCarController {
     RW_SCRIPT(carrocone)
 public:
-    rw::Ref<rw::Area> carro;
-    rw::Ref<rw::AudioSource> carroidle, carroandando, acertousom, passousom;
-    float pontuacao = 0.0f;
-    rw::Ref<rw::TextLabel> pontos;
-    bool fim = false;
-    bool chegou = false;
+    rw::Ref<rw::AudioSource> carroidle;
     bool paracenario = false;
-    int level = 0;
-    int leveltemporario = 0;
 
     void start() override;
     void update() override;
     void on_contact(const rw::Contact& c) override;
-
-    bool result_chegou() const override { return chegou; }
-    bool result_fim() const override { return fim; }
-
-    void arrive(int n);
 };
 
 inline bool mover_stops(const carrocone& c) { return c.fim || c.chegou || c.paracenario; }

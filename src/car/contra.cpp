@@ -57,11 +57,8 @@ const TagRule<K> kOneWayRules[] = {
 }  // namespace
 
 void carrocontra::start() {
-    prefs().set_int("loading", 0);
     chegou = false;
-    carro.set(&add_outline_area(*this));
-    carroandando->loop = true;
-    carroandando->play();
+    start_driving(add_outline_area(*this));
     arrows(false);
 }
 
@@ -72,7 +69,7 @@ void carrocontra::arrows(bool on) {
     spritebaixo->set_enabled(on);
 }
 
-void carrocontra::update() { pontos->text = rw::to_text(pontuacao); }
+void carrocontra::update() { show_score(); }
 
 void carrocontra::on_contact(const rw::Contact& c) { run_rules(*this, kOneWayRules, c.tag); }
 
@@ -85,35 +82,31 @@ void carrocontra::junction_stop() {
 }
 
 void carrocontra::arrive(int n) {
-    prefs().set_int("loading", 2);
-    carroandando->stop();
-    chegou = true;
-    passousom->play();
+    MovingCarController::arrive(n);
     paracenario = true;
-    record_arrival(prefs(), n, level, leveltemporario);
 }
 
 void carrocontra::describe(rw::Describe<carrocontra>& d) {
-    d.field("carro", &K::carro)
-        .field("carroidle", &K::carroidle)
-        .field("carroandando", &K::carroandando)
-        .field("acertousom", &K::acertousom)
-        .field("passousom", &K::passousom)
-        .field("pontuacao", &K::pontuacao)
-        .field("pontos", &K::pontos)
-        .field("fim", &K::fim)
-        .field("chegou", &K::chegou)
-        .field("paracenario", &K::paracenario)
-        .field("cima", &K::cima)
-        .field("baixo", &K::baixo)
-        .field("spritecima", &K::spritecima)
-        .field("spritebaixo", &K::spritebaixo)
-        .field("parar1", &K::parar1)
-        .field("parar2", &K::parar2)
-        .field("parar3", &K::parar3)
-        .field("parar4", &K::parar4)
-        .field("level", &K::level)
-        .field("leveltemporario", &K::leveltemporario);
+    field_of(d, "carro", &K::carro);
+    field_of(d, "carroidle", &K::carroidle);
+    field_of(d, "carroandando", &K::carroandando);
+    field_of(d, "acertousom", &K::acertousom);
+    field_of(d, "passousom", &K::passousom);
+    field_of(d, "pontuacao", &K::pontuacao);
+    field_of(d, "pontos", &K::pontos);
+    field_of(d, "fim", &K::fim);
+    field_of(d, "chegou", &K::chegou);
+    field_of(d, "paracenario", &K::paracenario);
+    field_of(d, "cima", &K::cima);
+    field_of(d, "baixo", &K::baixo);
+    field_of(d, "spritecima", &K::spritecima);
+    field_of(d, "spritebaixo", &K::spritebaixo);
+    field_of(d, "parar1", &K::parar1);
+    field_of(d, "parar2", &K::parar2);
+    field_of(d, "parar3", &K::parar3);
+    field_of(d, "parar4", &K::parar4);
+    field_of(d, "level", &K::level);
+    field_of(d, "leveltemporario", &K::leveltemporario);
 }
 RW_REGISTER_SCRIPT(carrocontra)
 

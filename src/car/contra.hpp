@@ -2,41 +2,32 @@
 // The one-way street levels (car levels 16 and 17): the car drives on its own
 // to a junction, the scenery stops and two arrows appear; the arrow the sign
 // allows pulls the car into that lane and sets the scenery moving again.
+#include "car/moving_car.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
 
 namespace rw::car {
 
-class carrocontra : public rw::Script, public rw::LevelResult {
+class carrocontra : public MovingCarController {
     RW_SCRIPT(carrocontra)
 public:
-    rw::Ref<rw::Area> carro;
-    rw::Ref<rw::AudioSource> carroidle, carroandando, acertousom, passousom;
-    float pontuacao = 0.0f;
-    rw::Ref<rw::TextLabel> pontos;
-    bool fim = false;
-    bool chegou = false;
+    rw::Ref<rw::AudioSource> carroidle;
     bool paracenario = false;
     rw::Ref<rw::Button> cima, baixo;
     rw::Ref<rw::UiImage> spritecima, spritebaixo;
     bool parar1 = false, parar2 = false, parar3 = false, parar4 = false;
-    int level = 0;
-    int leveltemporario = 0;
 
     void start() override;
     void update() override;
     void on_contact(const rw::Contact& c) override;
 
-    bool result_chegou() const override { return chegou; }
-    bool result_fim() const override { return fim; }
-
     // Shows (and makes respond) or hides the two arrows.
     void arrows(bool on);
     // Junction reached: the scenery stops, the idle loop plays, the arrows appear.
     void junction_stop();
+    // The common arrival; the scenery stops for good.
     void arrive(int n);
 };
 

@@ -25,15 +25,10 @@ const TagRule<B> kBumpRules[] = {
 
 }  // namespace
 
-void colisaolombada::start() {
-    prefs().set_int("loading", 0);
-    carro.set(&add_box_area(*this));
-    carroandando->loop = true;
-    carroandando->play();
-}
+void colisaolombada::start() { start_driving(add_box_area(*this)); }
 
 void colisaolombada::update() {
-    pontos->text = rw::to_text(pontuacao);
+    show_score();
     auto& button = fetch<btandarlombada>(andar);
     if (button.input <= 1.0f) perder = false;
     if (button.input >= 2.0f) perder = true;
@@ -58,28 +53,20 @@ void colisaolombada::fast_zone() {
     rw::log("perdeu");
 }
 
-void colisaolombada::arrive(int n) {
-    prefs().set_int("loading", 2);
-    carroandando->stop();
-    chegou = true;
-    passousom->play();
-    record_arrival(prefs(), n, level, leveltemporario);
-}
-
 void colisaolombada::describe(rw::Describe<colisaolombada>& d) {
-    d.field("andar", &B::andar)
-        .field("carro", &B::carro)
-        .field("carroandando", &B::carroandando)
-        .field("acertousom", &B::acertousom)
-        .field("perdeusom", &B::perdeusom)
-        .field("passousom", &B::passousom)
-        .field("pontuacao", &B::pontuacao)
-        .field("pontos", &B::pontos)
-        .field("perder", &B::perder)
-        .field("fim", &B::fim)
-        .field("chegou", &B::chegou)
-        .field("level", &B::level)
-        .field("leveltemporario", &B::leveltemporario);
+    field_of(d, "andar", &B::andar);
+    field_of(d, "carro", &B::carro);
+    field_of(d, "carroandando", &B::carroandando);
+    field_of(d, "acertousom", &B::acertousom);
+    field_of(d, "perdeusom", &B::perdeusom);
+    field_of(d, "passousom", &B::passousom);
+    field_of(d, "pontuacao", &B::pontuacao);
+    field_of(d, "pontos", &B::pontos);
+    field_of(d, "perder", &B::perder);
+    field_of(d, "fim", &B::fim);
+    field_of(d, "chegou", &B::chegou);
+    field_of(d, "level", &B::level);
+    field_of(d, "leveltemporario", &B::leveltemporario);
 }
 RW_REGISTER_SCRIPT(colisaolombada)
 

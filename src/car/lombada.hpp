@@ -4,11 +4,10 @@
 // speed bump ("lombada") or entering a 20 zone ("velocidade20") at that speed
 // loses the level.
 #include "car/drive.hpp"
+#include "car/moving_car.hpp"
 #include "platform/engine/components.hpp"
-#include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
 
 namespace rw::car {
 
@@ -25,31 +24,20 @@ public:
     void on_release(const rw::PointerEvent&) override { pressing = false; }
 };
 
-class colisaolombada : public rw::Script, public rw::LevelResult {
+class colisaolombada : public MovingCarController {
     RW_SCRIPT(colisaolombada)
 public:
     rw::Ref<rw::Object> andar;
-    rw::Ref<rw::Area> carro;
-    rw::Ref<rw::AudioSource> carroandando, acertousom, perdeusom, passousom;
-    float pontuacao = 0.0f;
-    rw::Ref<rw::TextLabel> pontos;
+    rw::Ref<rw::AudioSource> perdeusom;
     bool perder = false;
-    bool fim = false;
-    bool chegou = false;
-    int level = 0;
-    int leveltemporario = 0;
 
     void start() override;
     void update() override;
     void on_contact(const rw::Contact& c) override;
 
-    bool result_chegou() const override { return chegou; }
-    bool result_fim() const override { return fim; }
-
     void add_score(float points, bool set);
     // A bump or a 20 zone: lost when the car is going fast.
     void fast_zone();
-    void arrive(int n);
 };
 
 inline bool mover_stops(const colisaolombada& c) { return c.fim || c.chegou; }

@@ -340,11 +340,16 @@ TEST_F(PrefsFile, KilledWriterNeverTearsTheFile) {
             ::_exit(0);
         }
         ::close(fds[1]);
+        // Kill only after the first set has returned, at a random moment after
+        // it, so every round really interrupts a writer however loaded the
+        // machine is.
+        std::uint32_t done = 0, n = 0;
+        ASSERT_EQ(::read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
+        done = n;
         ::usleep(std::uniform_int_distribution<unsigned>(0, 4000)(rng));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        std::uint32_t done = 0, n = 0;
         while (::read(fds[0], &n, sizeof n) == sizeof n) done = n;
         ::close(fds[0]);
         total += done;
@@ -363,6 +368,7 @@ TEST_F(PrefsFile, KilledWriterNeverTearsTheFile) {
         ASSERT_LT(base, 1u << 24);  // stays exact as a float
     }
     EXPECT_TRUE(files_with(dir, ".corrupt-").empty());
+    // Every round waits for one finished set; more than that shows kills landing later too.
     EXPECT_GT(total, 200u) << "the writer hardly ran; the test proves nothing";
     RecordProperty("sets_completed", static_cast<int>(total));
     RecordProperty("kills_mid_write", static_cast<int>(mid_write_tmp));

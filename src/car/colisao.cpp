@@ -135,22 +135,12 @@ void LightController::update() {
         timer = false;
         temposemaforo = clamp_time(temposemaforo + dt(), 11.0f);
     }
-    // Lamps and stop areas. At exactly 1.0 the light is red, at exactly 5.0 green.
-    const std::array<const rw::Ref<rw::SpriteDisplay>*, 5> lamps{&semaforo1, &semaforo2, &semaforo3, &semaforo4,
-                                                                  &semaforo5};
-    const std::array<const rw::Ref<rw::Area>*, 5> stops{&obstaculosemaforo1, &obstaculosemaforo2,
-                                                         &obstaculosemaforo3, &obstaculosemaforo4,
-                                                         &obstaculosemaforo5};
-    if (temposemaforo <= 1.0f)
-        for (auto* l : lamps) (*l)->sprite = amarelo;
-    if (temposemaforo >= 1.0f)
-        for (auto* l : lamps) (*l)->sprite = vermelho;
-    if (temposemaforo <= 5.0f)
-        for (auto* s : stops) (*s)->set_enabled(true);
-    if (temposemaforo >= 5.0f) {
-        for (auto* s : stops) (*s)->set_enabled(false);
+    // Lamps and stop areas. At exactly 1.0 the light is red, at exactly 5.0
+    // green with the stop areas off.
+    if (show_before_green(5.0f)) {
+        enable_stops(false);
         hitcount = 0.0f;
-        for (auto* l : lamps) (*l)->sprite = verde;
+        show_lamps(verde);
     }
     if (temposemaforo >= 11.0f) temposemaforo = 0.0f;
 
@@ -197,21 +187,7 @@ void LightController::setHitBox(hitBoxes val) { switch_hitbox(*this, colliders, 
 
 template <class S>
 void LightController::describe_fields(rw::Describe<S>& d) {
-    field_of(d, "vermelho", &L::vermelho);
-    field_of(d, "amarelo", &L::amarelo);
-    field_of(d, "verde", &L::verde);
-    field_of(d, "semaforo1", &L::semaforo1);
-    field_of(d, "semaforo2", &L::semaforo2);
-    field_of(d, "semaforo3", &L::semaforo3);
-    field_of(d, "semaforo4", &L::semaforo4);
-    field_of(d, "semaforo5", &L::semaforo5);
-    field_of(d, "temposemaforo", &L::temposemaforo);
-    field_of(d, "semaforo", &L::semaforo);
-    field_of(d, "obstaculosemaforo1", &L::obstaculosemaforo1);
-    field_of(d, "obstaculosemaforo2", &L::obstaculosemaforo2);
-    field_of(d, "obstaculosemaforo3", &L::obstaculosemaforo3);
-    field_of(d, "obstaculosemaforo4", &L::obstaculosemaforo4);
-    field_of(d, "obstaculosemaforo5", &L::obstaculosemaforo5);
+    describe_light(d);
     field_of(d, "carroidle", &L::carroidle);
     field_of(d, "carroandandosom", &L::carroandandosom);
     field_of(d, "acertousom", &L::acertousom);

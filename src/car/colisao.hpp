@@ -7,9 +7,9 @@
 // areas, the obstacle releases, the hit count (exactly 2.0 is a loss), the
 // clearance timer that clears the count 5.7 s after it starts, the score, the
 // engine sound and the switchable hit box. They differ in what they record.
-#include <array>
 #include <vector>
 
+#include "car/five_lamp_light.hpp"
 #include "car/hitbox.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
@@ -19,17 +19,9 @@
 
 namespace rw::car {
 
-class LightController : public rw::Script, public rw::LevelResult {
+class LightController : public rw::Script, public rw::LevelResult, public FiveLampLight {
 public:
     using hitBoxes = rw::car::hitBoxes;
-
-    // Traffic light
-    rw::SpriteAsset vermelho, amarelo, verde;
-    rw::Ref<rw::SpriteDisplay> semaforo1, semaforo2, semaforo3, semaforo4, semaforo5;
-    float temposemaforo = 0.0f;
-    bool semaforo = false;
-    rw::Ref<rw::Area> obstaculosemaforo1, obstaculosemaforo2, obstaculosemaforo3, obstaculosemaforo4,
-        obstaculosemaforo5;
 
     // Sounds
     rw::Ref<rw::AudioSource> carroidle, carroandandosom, acertousom, perdeusom, passou, carropassando1,

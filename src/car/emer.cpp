@@ -1,7 +1,5 @@
 #include "car/emer.hpp"
 
-#include <array>
-
 #include "car/drive.hpp"
 #include "car/level_common.hpp"
 #include "platform/log/log.hpp"
@@ -96,21 +94,10 @@ const TagRule<E> kEmergencyRules[] = {
 void colisaoemer::update() {
     // The light never wraps: it holds green at 15 s until a contact resets it.
     if (semaforo) temposemaforo = clamp_time(temposemaforo + dt(), 15.0f);
-    const std::array<const rw::Ref<rw::SpriteDisplay>*, 5> lamps{&semaforo1, &semaforo2, &semaforo3, &semaforo4,
-                                                                  &semaforo5};
-    const std::array<const rw::Ref<rw::Area>*, 5> stops{&obstaculosemaforo1, &obstaculosemaforo2,
-                                                         &obstaculosemaforo3, &obstaculosemaforo4,
-                                                         &obstaculosemaforo5};
-    if (temposemaforo <= 1.0f)
-        for (auto* l : lamps) (*l)->sprite = amarelo;
-    if (temposemaforo >= 1.0f)
-        for (auto* l : lamps) (*l)->sprite = vermelho;
     // Between 4.9 and 5.0 the stop areas keep their state.
-    if (temposemaforo <= 4.9f)
-        for (auto* s : stops) (*s)->set_enabled(true);
-    if (temposemaforo >= 5.0f) {
-        for (auto* l : lamps) (*l)->sprite = verde;
-        for (auto* s : stops) (*s)->set_enabled(false);
+    if (show_before_green(4.9f)) {
+        show_lamps(verde);
+        enable_stops(false);
     }
     engine_sound(fetch<Botaoandaremer>(btandarscript).input, *carroidle, *carroandandosom, true);
     score->text = rw::to_text(pontuacao);
@@ -138,22 +125,8 @@ void colisaoemer::arrive(int n) {
 }
 
 void colisaoemer::describe(rw::Describe<colisaoemer>& d) {
-    d.field("vermelho", &E::vermelho)
-        .field("amarelo", &E::amarelo)
-        .field("verde", &E::verde)
-        .field("semaforo1", &E::semaforo1)
-        .field("semaforo2", &E::semaforo2)
-        .field("semaforo3", &E::semaforo3)
-        .field("semaforo4", &E::semaforo4)
-        .field("semaforo5", &E::semaforo5)
-        .field("temposemaforo", &E::temposemaforo)
-        .field("semaforo", &E::semaforo)
-        .field("obstaculosemaforo1", &E::obstaculosemaforo1)
-        .field("obstaculosemaforo2", &E::obstaculosemaforo2)
-        .field("obstaculosemaforo3", &E::obstaculosemaforo3)
-        .field("obstaculosemaforo4", &E::obstaculosemaforo4)
-        .field("obstaculosemaforo5", &E::obstaculosemaforo5)
-        .field("pontuacao", &E::pontuacao);
+    describe_light(d);
+    d.field("pontuacao", &E::pontuacao);
     describe_fields(d);
 }
 RW_REGISTER_SCRIPT(colisaoemer)

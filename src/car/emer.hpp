@@ -4,6 +4,7 @@
 // nothing here: a contact with an area tagged "lombada" loses the level.
 #include <vector>
 
+#include "car/five_lamp_light.hpp"
 #include "car/hitbox.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
@@ -50,15 +51,9 @@ protected:
     static void describe_fields(rw::Describe<S>& d);
 };
 
-class colisaoemer : public HitBoxController {
+class colisaoemer : public HitBoxController, public FiveLampLight {
     RW_SCRIPT(colisaoemer)
 public:
-    rw::SpriteAsset vermelho, amarelo, verde;
-    rw::Ref<rw::SpriteDisplay> semaforo1, semaforo2, semaforo3, semaforo4, semaforo5;
-    float temposemaforo = 0.0f;
-    bool semaforo = false;
-    rw::Ref<rw::Area> obstaculosemaforo1, obstaculosemaforo2, obstaculosemaforo3, obstaculosemaforo4,
-        obstaculosemaforo5;
     int pontuacao = 0;
 
     void update() override;

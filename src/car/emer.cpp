@@ -28,6 +28,13 @@ void HitBoxController::silence_engine() {
     carroidle->stop();
 }
 
+void HitBoxController::lose_level() {
+    btvoltarmenu->set_enabled(false);
+    silence_engine();
+    perdeusom->play();
+    rw::log("gravidadeobstaculo");
+}
+
 template <class S>
 void HitBoxController::describe_fields(rw::Describe<S>& d) {
     using H = HitBoxController;
@@ -106,14 +113,7 @@ void colisaoemer::update() {
 void colisaoemer::on_contact(const rw::Contact& c) {
     run_rules(*this, kEmergencyRules, c.tag);
     // Two or more is a loss; every contact after it replays the lose branch.
-    if (hitcount >= 2.0f) {
-        btvoltarmenu->set_enabled(false);
-        carroandandosom->stop();
-        carroandandosom->volume = 0.0f;
-        carroidle->stop();
-        perdeusom->play();
-        rw::log("gravidadeobstaculo");
-    }
+    if (hitcount >= 2.0f) lose_level();
 }
 
 void colisaoemer::arrive(int n) {
@@ -193,12 +193,7 @@ void colisaoemerrota::on_contact(const rw::Contact& c) {
 }
 
 void colisaoemerrota::lose() {
-    btvoltarmenu->set_enabled(false);
-    carroandandosom->stop();
-    carroandandosom->volume = 0.0f;
-    carroidle->stop();
-    perdeusom->play();
-    rw::log("gravidadeobstaculo");
+    lose_level();
     timer = false;
 }
 

@@ -45,6 +45,9 @@ public:
 
     // Silences the driving loop for the rest of the scene and stops the idle loop.
     void silence_engine();
+    // The loss: the back-to-menu button off, the engine silenced, the lose
+    // sound, "gravidadeobstaculo" in the log.
+    void lose_level();
 
 protected:
     template <class S>
@@ -76,6 +79,7 @@ public:
     void arrive(int test_value);
     // The third arrival tag: arrived, and "levell" raised to 21 when lower.
     void arrive_third();
+    // The common loss; the danger timer stops.
     void lose();
 };
 

@@ -67,6 +67,16 @@ void LookButton::describe_fields(Describe<D>& d) {
     field_of(d, "tempo", &B::tempo);
 }
 
+template <class D>
+void LookDownButton::describe_down(Describe<D>& d) {
+    using B = LookDownButton;
+    describe_fields(d);
+    field_of(d, "olhandobaixo", &B::olhandobaixo);
+    field_of(d, "imgbaixoincompleto", &B::imgbaixoincompleto);
+    field_of(d, "olhoubaixo", &B::olhoubaixo);
+    field_of(d, "baixo", &B::baixo);
+}
+
 }  // namespace rw::pedestrian
 
 bool& btcima::checkpoint() { return fetch<colisaopedestre>(scriptcolisao).pontoolhar; }
@@ -82,22 +92,10 @@ RW_REGISTER_SCRIPT(btcima)
 
 bool& btbaixo::checkpoint() { return fetch<colisaopedestre>(scriptcolisao).pontoolhar; }
 
-void btbaixo::describe(rw::Describe<btbaixo>& d) {
-    describe_fields(d);
-    d.field("olhandobaixo", &btbaixo::olhandobaixo)
-     .field("imgbaixoincompleto", &btbaixo::imgbaixoincompleto)
-     .field("olhoubaixo", &btbaixo::olhoubaixo)
-     .field("baixo", &btbaixo::baixo);
-}
+void btbaixo::describe(rw::Describe<btbaixo>& d) { describe_down(d); }
 RW_REGISTER_SCRIPT(btbaixo)
 
 bool& btbaixorampa::checkpoint() { return fetch<colisaorampa>(scriptcolisao).pontoolhar; }
 
-void btbaixorampa::describe(rw::Describe<btbaixorampa>& d) {
-    describe_fields(d);
-    d.field("olhandobaixo", &btbaixorampa::olhandobaixo)
-     .field("imgbaixoincompleto", &btbaixorampa::imgbaixoincompleto)
-     .field("olhoubaixo", &btbaixorampa::olhoubaixo)
-     .field("baixo", &btbaixorampa::baixo);
-}
+void btbaixorampa::describe(rw::Describe<btbaixorampa>& d) { describe_down(d); }
 RW_REGISTER_SCRIPT(btbaixorampa)

@@ -43,6 +43,25 @@ protected:
     static void describe_fields(Describe<D>& d);
 };
 
+// Look down the road: the fields and names of btbaixo and btbaixorampa,
+// which differ only in the controller whose checkpoint they read.
+class LookDownButton : public LookButton {
+public:
+    Ref<SpriteDisplay> olhandobaixo;
+    SpriteAsset imgbaixoincompleto;
+    bool olhoubaixo = false;
+    Ref<Button> baixo;  // carried, not used
+
+protected:
+    bool& looked() override { return olhoubaixo; }
+    Ref<SpriteDisplay>& looking() override { return olhandobaixo; }
+    const SpriteAsset& not_done_icon() const override { return imgbaixoincompleto; }
+    const char* done_line() const override { return "olhoubaixo"; }
+
+    template <class D>
+    static void describe_down(Describe<D>& d);
+};
+
 }  // namespace rw::pedestrian
 
 // Look up the road (crossing levels).
@@ -63,36 +82,16 @@ protected:
 };
 
 // Look down the road (crossing levels).
-class btbaixo : public rw::pedestrian::LookButton {
+class btbaixo : public rw::pedestrian::LookDownButton {
     RW_SCRIPT(btbaixo)
-public:
-    rw::Ref<rw::SpriteDisplay> olhandobaixo;
-    rw::SpriteAsset imgbaixoincompleto;
-    bool olhoubaixo = false;
-    rw::Ref<rw::Button> baixo;  // carried, not used
-
 protected:
     bool& checkpoint() override;
-    bool& looked() override { return olhoubaixo; }
-    rw::Ref<rw::SpriteDisplay>& looking() override { return olhandobaixo; }
-    const rw::SpriteAsset& not_done_icon() const override { return imgbaixoincompleto; }
-    const char* done_line() const override { return "olhoubaixo"; }
 };
 
 // Look down the road on the footbridge levels: btbaixo reading the
 // footbridge controller's checkpoint.
-class btbaixorampa : public rw::pedestrian::LookButton {
+class btbaixorampa : public rw::pedestrian::LookDownButton {
     RW_SCRIPT(btbaixorampa)
-public:
-    rw::Ref<rw::SpriteDisplay> olhandobaixo;
-    rw::SpriteAsset imgbaixoincompleto;
-    bool olhoubaixo = false;
-    rw::Ref<rw::Button> baixo;  // carried, not used
-
 protected:
     bool& checkpoint() override;
-    bool& looked() override { return olhoubaixo; }
-    rw::Ref<rw::SpriteDisplay>& looking() override { return olhandobaixo; }
-    const rw::SpriteAsset& not_done_icon() const override { return imgbaixoincompleto; }
-    const char* done_line() const override { return "olhoubaixo"; }
 };

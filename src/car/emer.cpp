@@ -106,7 +106,7 @@ void colisaoemer::update() {
         show_lamps(verde);
         enable_stops(false);
     }
-    engine_sound(fetch<Botaoandaremer>(btandarscript).input, *carroidle, *carroandandosom, true);
+    engine_sound(fetch<Botaoandaremer>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, true);
     score->text = rw::to_text(pontuacao);
 }
 
@@ -169,7 +169,7 @@ const TagRule<R> kRoundaboutRules[] = {
 }  // namespace
 
 void colisaoemerrota::update() {
-    engine_sound(fetch<Botaoandarrota>(btandarscript).input, *carroidle, *carroandandosom, true);
+    engine_sound(fetch<Botaoandarrota>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, true);
     score->text = rw::to_text(pontuacao);
     // The danger timer arms the three danger areas for three seconds after a
     // vehicle is released; between 3.0 and 3.1 they keep their state.

@@ -11,8 +11,8 @@ void record_arrival(rw::Prefs& prefs, int test_value, int next, int& level, int&
     prefs.set_int("leveltemp", next);
 }
 
-void engine_sound(float input, rw::AudioSource& idle, rw::AudioSource& driving, bool reloop_idle) {
-    if (input == 1.0f) {
+void engine_sound(bool moving, rw::AudioSource& idle, rw::AudioSource& driving, bool reloop_idle) {
+    if (moving) {
         if (!driving.is_playing()) {
             driving.loop = true;
             driving.play();

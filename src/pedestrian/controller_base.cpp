@@ -1,5 +1,6 @@
 #include "pedestrian/controller_base.hpp"
 
+#include "car/level_common.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -14,16 +15,7 @@ void PedestrianController::prepare_hit_boxes() {
 }
 
 void PedestrianController::sound_switch(bool moving) {
-    if (!moving) {
-        if (!carroidle->is_playing()) {
-            carroandandosom->stop();
-            carroidle->play();
-        }
-    } else if (!carroandandosom->is_playing()) {
-        carroandandosom->loop = true;
-        carroandandosom->play();
-        carroidle->stop();
-    }
+    rw::car::engine_sound(moving, *carroidle, *carroandandosom, false);
 }
 
 void PedestrianController::clearance_timer() {

@@ -1,8 +1,12 @@
 #include "activities/traffic_lights.hpp"
 
 #include "platform/log/log.hpp"
+#include "shell/describe_base.hpp"
 
 namespace activities {
+
+using rw::shell::command_of;
+using rw::shell::field_of;
 
 // ---------------------------------------------------------------- manual lights
 
@@ -32,31 +36,33 @@ RW_REGISTER_SCRIPT(semaforoatividade2)
 // ---------------------------------------------------------------- automatic lights
 
 void automatico::describe(rw::Describe<automatico>& d) {
-    d.field("tempo", &automatico::tempo)
-        .field("timer", &automatico::timer)
-        .field("clique", &automatico::clique)
-        .field("iconeverde", &automatico::iconeverde)
-        .field("iconevermelho", &automatico::iconevermelho)
-        .field("botao", &automatico::botao)
-        .field("vermelho", &automatico::vermelho)
-        .field("amarelo", &automatico::amarelo)
-        .field("verde", &automatico::verde)
-        .field("somauto", &automatico::somauto)
-        .command("auto", static_cast<void (automatico::*)()>(&automatico::toggle));
+    using A = automatico;
+    field_of(d, "tempo", &A::tempo);
+    field_of(d, "timer", &A::timer);
+    field_of(d, "clique", &A::clique);
+    field_of(d, "iconeverde", &A::iconeverde);
+    field_of(d, "iconevermelho", &A::iconevermelho);
+    field_of(d, "botao", &A::botao);
+    field_of(d, "vermelho", &A::vermelho);
+    field_of(d, "amarelo", &A::amarelo);
+    field_of(d, "verde", &A::verde);
+    field_of(d, "somauto", &A::somauto);
+    command_of(d, "auto", &A::toggle);
 }
 RW_REGISTER_SCRIPT(automatico)
 
 void automatico2::describe(rw::Describe<automatico2>& d) {
-    d.field("tempo", &automatico2::tempo)
-        .field("timer", &automatico2::timer)
-        .field("clique", &automatico2::clique)
-        .field("iconeverde", &automatico2::iconeverde)
-        .field("iconevermelho", &automatico2::iconevermelho)
-        .field("botao", &automatico2::botao)
-        .field("vermelho", &automatico2::vermelho)
-        .field("verde", &automatico2::verde)
-        .field("somauto", &automatico2::somauto)
-        .command("auto", static_cast<void (automatico2::*)()>(&automatico2::toggle));
+    using A = automatico2;
+    field_of(d, "tempo", &A::tempo);
+    field_of(d, "timer", &A::timer);
+    field_of(d, "clique", &A::clique);
+    field_of(d, "iconeverde", &A::iconeverde);
+    field_of(d, "iconevermelho", &A::iconevermelho);
+    field_of(d, "botao", &A::botao);
+    field_of(d, "vermelho", &A::vermelho);
+    field_of(d, "verde", &A::verde);
+    field_of(d, "somauto", &A::somauto);
+    command_of(d, "auto", &A::toggle);
 }
 RW_REGISTER_SCRIPT(automatico2)
 

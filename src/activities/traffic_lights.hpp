@@ -80,52 +80,57 @@ struct LightBand {
     std::array<bool, N> lit;
 };
 
-// The cycle of an automatic light, shared by the three-lamp and the two-lamp
-// light. Self supplies the fields (tempo, timer, clique, iconeverde,
-// iconevermelho, botao, somauto), lamps(), kBands, kRestart and kStopped.
+// The cycle of an automatic light and the fields of its toggle, shared by
+// the three-lamp and the two-lamp light. Self supplies its lamps (lamps()),
+// kBands, kRestart and kStopped.
 template <class Self>
 class AutoLight : public rw::Script {
 public:
+    float tempo = 0.0f;  // the cycle counter
+    bool timer = false;  // the cycle runs
+    int clique = 0;      // the toggle: 0 never pressed, 1 running, 2 stopped
+    rw::SpriteAsset iconeverde;
+    rw::SpriteAsset iconevermelho;
+    Ref<rw::UiImage> botao;  // the toggle's icon
+    Ref<rw::AudioSource> somauto;
+
     void update() override {
-        Self& s = self();
-        if (!s.timer) {
-            s.tempo = 0.0f;
+        if (!timer) {
+            tempo = 0.0f;
             return;
         }
-        s.tempo = s.tempo + 0.1f;
-        const float t = s.tempo;
+        tempo = tempo + 0.1f;
+        const float t = tempo;
         for (const auto& band : Self::kBands)
-            if (t >= band.from) set_lamps(s.lamps(), band.lit);
-        if (t >= Self::kRestart) s.tempo = 0.0f;
+            if (t >= band.from) set_lamps(self().lamps(), band.lit);
+        if (t >= Self::kRestart) tempo = 0.0f;
     }
 
     // The toggle: start, stop, start, ... (the first press starts).
     void toggle() {
-        Self& s = self();
-        s.clique = s.clique + 1;
-        if (s.clique > 2) s.clique = 1;
-        if (s.clique == 2) {
-            s.somauto->stop();
-            s.botao->sprite = s.iconevermelho;
-            s.timer = false;
-            set_lamps(s.lamps(), Self::kStopped);
+        clique = clique + 1;
+        if (clique > 2) clique = 1;
+        if (clique == 2) {
+            somauto->stop();
+            botao->sprite = iconevermelho;
+            timer = false;
+            set_lamps(self().lamps(), Self::kStopped);
         }
-        if (s.clique == 1) {
-            s.botao->sprite = s.iconeverde;
-            s.somauto->play();
-            s.timer = true;
+        if (clique == 1) {
+            botao->sprite = iconeverde;
+            somauto->play();
+            timer = true;
         }
     }
 
     // Stopped from outside (the panel switcher): counter cleared, sound off,
     // toggle in its stopped state; the lamps stay as they are.
     void halt() {
-        Self& s = self();
-        s.tempo = 0.0f;
-        s.somauto->stop();
-        s.timer = false;
-        s.clique = 2;
-        s.botao->sprite = s.iconevermelho;
+        tempo = 0.0f;
+        somauto->stop();
+        timer = false;
+        clique = 2;
+        botao->sprite = iconevermelho;
     }
 
 private:
@@ -136,16 +141,9 @@ private:
 class automatico : public AutoLight<automatico> {
     RW_SCRIPT(automatico)
 public:
-    float tempo = 0.0f;
-    bool timer = false;
-    int clique = 0;
-    rw::SpriteAsset iconeverde;
-    rw::SpriteAsset iconevermelho;
-    Ref<rw::UiImage> botao;
     Ref<rw::Object> vermelho;
     Ref<rw::Object> amarelo;
     Ref<rw::Object> verde;
-    Ref<rw::AudioSource> somauto;
 
     // Lamp order: vermelho, amarelo, verde.
     LampSet<3> lamps() { return {&vermelho, &amarelo, &verde}; }
@@ -162,15 +160,8 @@ public:
 class automatico2 : public AutoLight<automatico2> {
     RW_SCRIPT(automatico2)
 public:
-    float tempo = 0.0f;
-    bool timer = false;
-    int clique = 0;
-    rw::SpriteAsset iconeverde;
-    rw::SpriteAsset iconevermelho;
-    Ref<rw::UiImage> botao;
     Ref<rw::Object> vermelho;
     Ref<rw::Object> verde;
-    Ref<rw::AudioSource> somauto;
 
     // Lamp order: vermelho, verde.
     LampSet<2> lamps() { return {&vermelho, &verde}; }

@@ -42,22 +42,6 @@ void PressHoldButton<Controller, Mover, Scope>::update() {
     input = std::clamp(input, 0.0f, 1.0f);
 }
 
-template <class Controller, class Mover, StopScope Scope>
-template <class S>
-void PressHoldButton<Controller, Mover, Scope>::describe_fields(rw::Describe<S>& d) {
-    using B = PressHoldButton;
-    field_of(d, "input", &B::input);
-    field_of(d, "sensitility", &B::sensitility);
-    field_of(d, "pressing", &B::pressing);
-    field_of(d, "telaperdeu1", &B::telaperdeu1);
-    field_of(d, "andarr", &B::andarr);
-    field_of(d, "andarr2", &B::andarr2);
-    field_of(d, "andarr3", &B::andarr3);
-    field_of(d, "andarr4", &B::andarr4);
-    field_of(d, "andarr5", &B::andarr5);
-    field_of(d, "ganhou", &B::ganhou);
-}
-
 template class PressHoldButton<colisao, andar, StopScope::AllOnLossGanhouOnArrival>;
 template class PressHoldButton<colisaoemer, andaremer, StopScope::AllOnLossGanhouOnArrival>;
 template class PressHoldButton<colisaoemerrota, andarrota, StopScope::FirstOnly>;

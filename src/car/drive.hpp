@@ -32,26 +32,45 @@ enum class StopScope {
     FirstOnly,
 };
 
+// A button held to move, watching a level controller and stopping its
+// movers: the fields and the press and release of the car levels' drive
+// buttons and the pedestrian's walk buttons (which carry `sensitility` unused).
+class HoldButton : public rw::Script {
+public:
+    float input = 0.0f;
+    float sensitility = -3.0f;
+    bool pressing = false;  // between a press and the next release
+    rw::Ref<rw::Object> telaperdeu1;  // carries the level controller
+    rw::Ref<rw::Object> andarr, andarr2, andarr3, andarr4, andarr5, ganhou;  // carry movers
+
+    void on_press(const rw::PointerEvent&) override { pressing = true; }
+    void on_release(const rw::PointerEvent&) override { pressing = false; }
+
+protected:
+    template <class S>
+    static void describe_fields(rw::Describe<S>& d) {
+        using B = HoldButton;
+        shell::field_of(d, "input", &B::input);
+        shell::field_of(d, "sensitility", &B::sensitility);
+        shell::field_of(d, "pressing", &B::pressing);
+        shell::field_of(d, "telaperdeu1", &B::telaperdeu1);
+        shell::field_of(d, "andarr", &B::andarr);
+        shell::field_of(d, "andarr2", &B::andarr2);
+        shell::field_of(d, "andarr3", &B::andarr3);
+        shell::field_of(d, "andarr4", &B::andarr4);
+        shell::field_of(d, "andarr5", &B::andarr5);
+        shell::field_of(d, "ganhou", &B::ganhou);
+    }
+};
+
 // The drive input moves by `sensitility` per second while the button is held
 // and by -`sensitility` per second while it is not, clamped to 0 ... 1. While
 // the watched controller's hit count is exactly 2.0, or it has arrived, the
 // matching movers stop for good and the input is first capped at 0.5.
 template <class Controller, class Mover, StopScope Scope>
-class PressHoldButton : public rw::Script {
+class PressHoldButton : public HoldButton {
 public:
-    float input = 0.0f;
-    float sensitility = -3.0f;
-    bool pressing = false;
-    rw::Ref<rw::Object> telaperdeu1;
-    rw::Ref<rw::Object> andarr, andarr2, andarr3, andarr4, andarr5, ganhou;
-
-    void on_press(const rw::PointerEvent&) override { pressing = true; }
-    void on_release(const rw::PointerEvent&) override { pressing = false; }
     void update() override;
-
-protected:
-    template <class S>
-    static void describe_fields(rw::Describe<S>& d);
 };
 
 class Botaoandar : public PressHoldButton<colisao, andar, StopScope::AllOnLossGanhouOnArrival> {

@@ -11,18 +11,8 @@ using shell::field_of;
 
 template <class D>
 void WalkButton::describe_fields(Describe<D>& d) {
-    using B = WalkButton;
-    field_of(d, "input", &B::input);
-    field_of(d, "sensitility", &B::sensitility);
-    field_of(d, "pressing", &B::pressing);
-    field_of(d, "telaperdeu1", &B::telaperdeu1);
-    field_of(d, "andarr", &B::andarr);
-    field_of(d, "andarr2", &B::andarr2);
-    field_of(d, "andarr3", &B::andarr3);
-    field_of(d, "andarr4", &B::andarr4);
-    field_of(d, "andarr5", &B::andarr5);
-    field_of(d, "ganhou", &B::ganhou);
-    field_of(d, "btandar", &B::btandar);
+    HoldButton::describe_fields(d);
+    field_of(d, "btandar", &WalkButton::btandar);
 }
 
 void OwnWalker::update() { object().translate_local_x(speed * dt()); }

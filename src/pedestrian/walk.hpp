@@ -19,18 +19,11 @@ class Btandarpedestre;
 
 namespace rw::pedestrian {
 
-// Press and release of a walk button and the fields both walk buttons carry.
-class WalkButton : public Script {
+// The walk buttons: the car levels' hold button with no ramp (input 1.0
+// while held, 0.0 otherwise) and the button itself carried, not used.
+class WalkButton : public car::HoldButton {
 public:
-    float input = 0.0f;  // 1.0 while held, 0.0 otherwise
-    float sensitility = -3.0f;
-    bool pressing = false;
-    Ref<Object> telaperdeu1;  // carries the level controller
-    Ref<Object> andarr, andarr2, andarr3, andarr4, andarr5, ganhou;  // carry walkers
     Ref<Button> btandar;
-
-    void on_press(const PointerEvent&) override { pressing = true; }
-    void on_release(const PointerEvent&) override { pressing = false; }
 
 protected:
     // The input follows the button state at the frame, not the number of presses.

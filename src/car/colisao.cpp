@@ -119,16 +119,6 @@ void LightController::release(const rw::Ref<rw::Body>& body, float gravity_scale
 
 void LightController::play(const rw::Ref<rw::AudioSource>& source) { source->play(); }
 
-void LightController::start() {
-    colliders = {frame2, frame3};
-    localCollider.set(&add_live_hitbox(*this));
-    carro.set(&add_box_area(*this));
-    hitcount = 0.0f;
-    carroidle->loop = true;
-    carroidle->play();
-    chegou = false;
-}
-
 void LightController::update() {
     // The light timer; while the light runs the clearance timer is held off.
     if (semaforo) {
@@ -182,8 +172,6 @@ void LightController::common_step() {
         timer = false;
     }
 }
-
-void LightController::setHitBox(hitBoxes val) { switch_hitbox(*this, colliders, localCollider, val); }
 
 template <class S>
 void LightController::describe_fields(rw::Describe<S>& d) {

@@ -7,47 +7,27 @@
 // areas, the obstacle releases, the hit count (exactly 2.0 is a loss), the
 // clearance timer that clears the count 5.7 s after it starts, the score, the
 // engine sound and the switchable hit box. They differ in what they record.
-#include <vector>
-
 #include "car/five_lamp_light.hpp"
-#include "car/hitbox.hpp"
+#include "car/hitbox_controller.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
 
 namespace rw::car {
 
-class LightController : public rw::Script, public rw::LevelResult, public FiveLampLight {
+class LightController : public HitBoxController, public FiveLampLight {
 public:
-    using hitBoxes = rw::car::hitBoxes;
+    // Passing-vehicle sounds
+    rw::Ref<rw::AudioSource> carropassando1, carropassando2, caminhaopassando;
 
-    // Sounds
-    rw::Ref<rw::AudioSource> carroidle, carroandandosom, acertousom, perdeusom, passou, carropassando1,
-        carropassando2, caminhaopassando;
-
-    // Obstacle vehicles, released by a gravity scale
-    rw::Ref<rw::Body> obstaculo1, obstaculo2, obstaculo3, obstaculo4, obstaculo5, obstaculo6;
-
-    // Hit boxes
-    rw::Ref<rw::Area> frame2, frame3;
-    std::vector<rw::Ref<rw::Area>> colliders;
-    rw::Ref<rw::Area> localCollider;
-    rw::Ref<rw::Area> carro;
-
-    // Links
-    rw::Ref<rw::Object> btandarscript;
-    rw::Ref<rw::Button> btvoltarmenu;
-    rw::Ref<rw::TextLabel> score;
+    // More obstacle vehicles (all are released by a gravity scale)
+    rw::Ref<rw::Body> obstaculo4, obstaculo5, obstaculo6;
 
     // Play state
-    float hitcount = 0.0f;
     bool timer = false;
     float tempo = 0.0f;
     int pontuacao = 0;
-    bool chegou = false;
-    int leveltemporario = 0;
 
     // Declared for the scenes; no rule uses them.
     rw::Ref<rw::Body> frame4, gravidade;
@@ -59,13 +39,8 @@ public:
     int foi = 0;
     float timer2 = 0.0f;
 
-    void start() override;
     void update() override;
     void on_contact(const rw::Contact& c) override;
-    void setHitBox(hitBoxes val);
-
-    bool result_chegou() const override { return chegou; }
-    float result_hitcount() const override { return hitcount; }
 
     // The rule effects, by row of the tag table.
     void release(const rw::Ref<rw::Body>& body, float gravity_scale);

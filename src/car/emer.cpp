@@ -9,26 +9,18 @@ namespace rw::car {
 
 // ------------------------------------------------------------ shared
 
-void HitBoxController::start() {
+void EmergencyController::start() {
     prefs().set_int("loading", 0);
-    colliders = {frame2, frame3};
-    localCollider.set(&add_live_hitbox(*this));
-    carro.set(&add_box_area(*this));
-    hitcount = 0.0f;
-    carroidle->loop = true;
-    carroidle->play();
-    chegou = false;
+    HitBoxController::start();
 }
 
-void HitBoxController::setHitBox(hitBoxes val) { switch_hitbox(*this, colliders, localCollider, val); }
-
-void HitBoxController::silence_engine() {
+void EmergencyController::silence_engine() {
     carroandandosom->stop();
     carroandandosom->volume = 0.0f;
     carroidle->stop();
 }
 
-void HitBoxController::lose_level() {
+void EmergencyController::lose_level() {
     btvoltarmenu->set_enabled(false);
     silence_engine();
     perdeusom->play();
@@ -36,8 +28,8 @@ void HitBoxController::lose_level() {
 }
 
 template <class S>
-void HitBoxController::describe_fields(rw::Describe<S>& d) {
-    using H = HitBoxController;
+void EmergencyController::describe_fields(rw::Describe<S>& d) {
+    using H = EmergencyController;
     field_of(d, "carroidle", &H::carroidle);
     field_of(d, "carroandandosom", &H::carroandandosom);
     field_of(d, "acertousom", &H::acertousom);

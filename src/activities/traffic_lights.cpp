@@ -35,34 +35,30 @@ RW_REGISTER_SCRIPT(semaforoatividade2)
 
 // ---------------------------------------------------------------- automatic lights
 
-void automatico::describe(rw::Describe<automatico>& d) {
-    using A = automatico;
+template <class Self>
+void AutoLight<Self>::describe_cycle(rw::Describe<Self>& d,
+                                     std::initializer_list<std::pair<const char*, Ref<rw::Object> Self::*>> lamps) {
+    using A = AutoLight;
     field_of(d, "tempo", &A::tempo);
     field_of(d, "timer", &A::timer);
     field_of(d, "clique", &A::clique);
     field_of(d, "iconeverde", &A::iconeverde);
     field_of(d, "iconevermelho", &A::iconevermelho);
     field_of(d, "botao", &A::botao);
-    field_of(d, "vermelho", &A::vermelho);
-    field_of(d, "amarelo", &A::amarelo);
-    field_of(d, "verde", &A::verde);
+    for (const auto& [name, lamp] : lamps) d.field(name, lamp);
     field_of(d, "somauto", &A::somauto);
     command_of(d, "auto", &A::toggle);
+}
+
+void automatico::describe(rw::Describe<automatico>& d) {
+    describe_cycle(d, {{"vermelho", &automatico::vermelho},
+                       {"amarelo", &automatico::amarelo},
+                       {"verde", &automatico::verde}});
 }
 RW_REGISTER_SCRIPT(automatico)
 
 void automatico2::describe(rw::Describe<automatico2>& d) {
-    using A = automatico2;
-    field_of(d, "tempo", &A::tempo);
-    field_of(d, "timer", &A::timer);
-    field_of(d, "clique", &A::clique);
-    field_of(d, "iconeverde", &A::iconeverde);
-    field_of(d, "iconevermelho", &A::iconevermelho);
-    field_of(d, "botao", &A::botao);
-    field_of(d, "vermelho", &A::vermelho);
-    field_of(d, "verde", &A::verde);
-    field_of(d, "somauto", &A::somauto);
-    command_of(d, "auto", &A::toggle);
+    describe_cycle(d, {{"vermelho", &automatico2::vermelho}, {"verde", &automatico2::verde}});
 }
 RW_REGISTER_SCRIPT(automatico2)
 

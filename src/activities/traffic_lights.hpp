@@ -10,6 +10,8 @@
 // 210th, restart on the 411th).
 #include <array>
 #include <cstddef>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/components.hpp"
@@ -132,6 +134,13 @@ public:
         clique = 2;
         botao->sprite = iconevermelho;
     }
+
+protected:
+    // Describes the cycle's fields with the member's lamps (name, field) in
+    // between, in the order tempo, timer, clique, iconeverde, iconevermelho,
+    // botao, the lamps, somauto; and the toggle as the command "auto".
+    static void describe_cycle(rw::Describe<Self>& d,
+                               std::initializer_list<std::pair<const char*, Ref<rw::Object> Self::*>> lamps);
 
 private:
     Self& self() { return static_cast<Self&>(*this); }

@@ -230,10 +230,10 @@ private:
         Script* script = nullptr;
     };
 
-    Target target(const std::string& spec) {
+    Target target(const std::string& word) {
         Target t;
-        if (!spec.empty() && spec[0] == '@') {
-            std::string name = spec.substr(1), type;
+        if (!word.empty() && word[0] == '@') {
+            std::string name = word.substr(1), type;
             if (auto colon = name.find(':'); colon != std::string::npos) {
                 type = name.substr(colon + 1);
                 name = name.substr(0, colon);
@@ -247,14 +247,14 @@ private:
             return t;
         }
         for (Object* o : engine_.all_objects()) {
-            if (auto* s = dynamic_cast<Script*>(o->get_by_type_name(spec))) {
+            if (auto* s = dynamic_cast<Script*>(o->get_by_type_name(word))) {
                 t.obj = o;
                 t.script = s;
                 return t;
             }
         }
-        if (!find_type(spec)) throw ScenarioError{"unknown target '" + spec + "'"};
-        throw ScenarioError{"no object carries a " + spec};
+        if (!find_type(word)) throw ScenarioError{"unknown target '" + word + "'"};
+        throw ScenarioError{"no object carries a " + word};
     }
 
     std::string pref_text(const std::string& key) {

@@ -545,13 +545,14 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     app.seed(seed);
     ads::Sdk sdk(fill);
 
+    // Services outlive the engine: its teardown still runs scripts' last hooks.
+    Settings settings = Settings::load(std::filesystem::path(RW_SOURCE_ASSETS) / "settings.json");
     Engine engine;
     if (scenes) engine.scenes_dir = *scenes;
     engine.clips.load_manifest(engine.build_assets_dir / "audio" / "clips.json");
     engine.provide<Prefs>(prefs.get());
     engine.provide<App>(&app);
     engine.provide<ads::Sdk>(&sdk);
-    Settings settings = Settings::load(engine.assets_dir / "settings.json");
     engine.provide<Settings>(&settings);
     engine.on_frame_start([&sdk](float dt) { sdk.update(dt); });
     engine.on_scene_start = [&out](const std::string& name) { out << "scene: " << name << "\n"; };

@@ -101,10 +101,7 @@ void DragAndDropItem::on_drag_begin(const rw::PointerEvent&) {
     if (own_image) own_image->raycast = false;
     auto& image = ic.add<rw::UiImage>();
     image.raycast = false;
-    if (own_image) {
-        image.sprite = own_image->sprite;
-        image.color = own_image->color;
-    }
+    if (own_image) image.sprite = own_image->sprite;
     auto& rect = ic.add<rw::RectBox>();
     rect.pivot = rect.anchor_min = rect.anchor_max = {0.5f, 0.5f};
     if (auto* own_rect = object().get<rw::RectBox>()) rect.size = own_rect->size;
@@ -130,7 +127,16 @@ void DragAndDropItem::ResetConditions() {
     sourceCell.reset();
 }
 
-void DragAndDropItem::describe(rw::Describe<DragAndDropItem>& d) { d.field("hit", &DragAndDropItem::hit); }
+void DragAndDropItem::describe(rw::Describe<DragAndDropItem>& d) {
+    using I = DragAndDropItem;
+    d.property<bool>(
+         "dragDisabled", [](const I&) { return I::dragDisabled; }, [](I&, bool b) { I::dragDisabled = b; })
+        .property<std::string>(
+            "canvasName", [](const I&) { return I::canvasName; }, [](I&, std::string n) { I::canvasName = n; })
+        .property<int>(
+            "canvasSortOrder", [](const I&) { return I::canvasSortOrder; }, [](I&, int n) { I::canvasSortOrder = n; })
+        .field("hit", &DragAndDropItem::hit);
+}
 RW_REGISTER_SCRIPT(DragAndDropItem)
 
 // ---------------------------------------------------------------- cell

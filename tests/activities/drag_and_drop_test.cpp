@@ -100,6 +100,8 @@ TEST_F(DragAndDropTest, MidDragEveryItemIgnoresThePointerAndTheIconFollowsIt) {
     ASSERT_NE(img, nullptr);
     EXPECT_FALSE(img->raycast);
     EXPECT_EQ(img->sprite.name, "pic_ia");
+    // The icon takes the item's sprite only, not its tint.
+    EXPECT_EQ(img->color, rw::Color{});
     EXPECT_EQ(icon.get<rw::RectBox>()->size, (rw::Vec2{100, 100}));
     EXPECT_EQ(engine.screen_position(icon), at("ui/board/drop"));
     EXPECT_TRUE(logs.contains("TEST:   Icon"));

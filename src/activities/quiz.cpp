@@ -56,9 +56,9 @@ void DragAndDropCell::random() {
     rw::log("fase:    " + rw::to_text(fase));
     DestroyItem();
     if (fase < 1 || fase > 9) return;
+    panel(fase)->set_active(true);
     for (int k = 1; k <= 9; ++k)
         if (k != fase) panel(k)->set_active(false);
-    panel(fase)->set_active(true);
     // The questions climb through the panels in random steps until 7 or 8,
     // after which any panel may follow.
     const int shown = fase;

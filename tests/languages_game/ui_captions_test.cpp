@@ -1,0 +1,148 @@
+// Button captions and headings in the chosen language (legenda and the caption
+// files in assets/text/ui).
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "../shell/shell_fixture.hpp"
+#include "languages/legenda.hpp"
+#include "platform/engine/components.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every legenda in the game's scenes and prefabs: key -> the scene texts of
+// its labels, with where each one is.
+struct Use {
+    std::string text;
+    std::string where;
+};
+
+void collect(const nlohmann::json& obj, const std::string& where, std::multimap<std::string, Use>& out) {
+    if (!obj.is_object()) return;
+    std::string here = where + "/" + obj.value("name", obj.value("prefab", std::string("?")));
+    if (auto comps = obj.find("components"); comps != obj.end() && comps->is_array()) {
+        std::string label;
+        for (const auto& c : *comps)
+            if (c.value("type", "") == "Label") label = c.value("text", "");
+        for (const auto& c : *comps)
+            if (c.value("type", "") == "legenda") out.emplace(c.value("key", ""), Use{label, here});
+    }
+    for (const char* list : {"children", "objects"})
+        if (auto it = obj.find(list); it != obj.end() && it->is_array())
+            for (const auto& child : *it) collect(child, here, out);
+}
+
+std::multimap<std::string, Use> scene_captions(const fs::path& assets) {
+    std::multimap<std::string, Use> out;
+    for (const auto& dir : {assets / "scenes", assets / "scenes" / "prefabs"})
+        for (const auto& f : fs::directory_iterator(dir)) {
+            if (f.path().extension() != ".json") continue;
+            std::ifstream in(f.path());
+            collect(nlohmann::json::parse(in), f.path().filename().string(), out);
+        }
+    return out;
+}
+
+TEST(UiCaptionFiles, EveryLanguageHasEveryCaptionTheScenesUse) {
+    const fs::path assets = RW_SOURCE_ASSETS;
+    const auto uses = scene_captions(assets);
+    ASSERT_GT(uses.count("jogar"), 0u);
+    ASSERT_GT(uses.count("repetir"), 0u);  // the result panel prefabs
+    for (int language = 1; language <= 14; ++language) {
+        const fs::path file = rw::ui_captions_file(assets, language);
+        SCOPED_TRACE(file.string());
+        rw::UiCaptions table;
+        ASSERT_NO_THROW(table = rw::load_ui_captions(file, language));
+        for (const auto& [key, use] : uses) {
+            auto it = table.captions.find(key);
+            ASSERT_NE(it, table.captions.end()) << "no caption \"" << key << "\" (" << use.where << ")";
+            EXPECT_FALSE(it->second.empty()) << key;
+            // Portuguese is the scenes' own text.
+            if (language == 1) {
+                EXPECT_EQ(it->second, use.text) << use.where;
+            }
+        }
+    }
+}
+
+TEST(UiCaptionFiles, BrokenFilesNameTheFileAndTheProblem) {
+    struct Case {
+        const char* content;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"{\"language\": 2, \"captions\": {\"jogar\": \"\"}}", "caption \"jogar\" is empty"},
+        {"{\"language\": 3, \"captions\": {\"jogar\": \"Play\"}}", "\"language\" must be 2"},
+        {"{\"language\": 2, \"captions\": {\"jogar\": 5}}", "caption \"jogar\" is not a string"},
+        {"{\"language\": 2}", "has no \"captions\" object"},
+        {"{\"language\": 2, \"captions\": {", "is not valid JSON"},
+    };
+    const fs::path file = fs::temp_directory_path() / ("rw_ui_captions_" + std::to_string(getpid()) + ".json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::ofstream(file, std::ios::trunc) << c.content;
+        try {
+            rw::load_ui_captions(file, 2);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.problem), std::string::npos) << what;
+        }
+    }
+    fs::remove(file);
+    EXPECT_THROW(rw::load_ui_captions(file, 2), std::runtime_error);  // missing
+    EXPECT_TRUE(rw::ui_captions_file(RW_SOURCE_ASSETS, 0).empty());
+    EXPECT_TRUE(rw::ui_captions_file(RW_SOURCE_ASSETS, 15).empty());
+}
+
+class Legenda : public shell_test::ShellTest {
+public:
+    Legenda() : ShellTest(RW_TEST_DIR "/languages_game/ui_scenes") {}
+    std::string text(const std::string& label) { return comp<rw::TextLabel>("ui/" + label).text; }
+};
+
+TEST_F(Legenda, WholeLanguageNumbersOnlyAndKnownKeysOnly) {
+    const std::pair<float, const char*> cases[] = {
+        {2.0f, "Play"}, {11.0f, "العب"}, {14.0f, "시작하기"}, {1.0f, "Jogar"},
+        {0.0f, "Jogar"}, {15.0f, "Jogar"}, {2.5f, "Jogar"}, {-2.0f, "Jogar"},
+    };
+    for (const auto& [number, caption] : cases) {
+        SCOPED_TRACE(number);
+        prefs.set_float("linguaa", number);
+        open("captions");
+        frames(1);
+        EXPECT_EQ(text("jogar"), caption);
+        EXPECT_EQ(text("desconhecida"), "Texto da cena");
+    }
+}
+
+TEST_F(Legenda, BrokenFileKeepsTheSceneTextAndIsLoggedOnce) {
+    const fs::path root = fs::temp_directory_path() / ("rw_ui_assets_" + std::to_string(getpid()));
+    fs::create_directories(root / "text" / "ui");
+    const fs::path file = root / "text" / "ui" / "02-en.json";
+    std::ofstream(file) << "{\"language\": 2, \"captions\": {\"jogar\": \"\"}}";
+    engine.assets_dir = root;
+    prefs.set_float("linguaa", 2.0f);
+    for (int run = 0; run < 2; ++run) {
+        open("captions");
+        frames(1);
+        EXPECT_EQ(text("jogar"), "Jogar");
+    }
+    std::size_t named = 0;
+    for (const auto& line : logs.lines())
+        if (line.find("legenda: ui captions " + file.string()) != std::string::npos) ++named;
+    EXPECT_EQ(named, 1u);
+    fs::remove_all(root);
+}
+
+}  // namespace

@@ -1,9 +1,5 @@
 #include "languages/legenda.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -19,47 +15,13 @@
 
 namespace rw {
 
-namespace {
-
-[[noreturn]] void fail(const std::filesystem::path& file, const std::string& problem) {
-    throw std::runtime_error("ui captions " + file.string() + ": " + problem);
-}
-
-}  // namespace
-
 std::filesystem::path ui_captions_file(const std::filesystem::path& assets_root, int language) {
-    auto prefix = narration_prefix(language);
-    if (prefix.empty()) return {};
-    char name[32];
-    std::snprintf(name, sizeof name, "%02d-%.*s.json", language, static_cast<int>(prefix.size()),
-                  prefix.data());
-    return assets_root / "text" / "ui" / name;
+    return language_file(assets_root / "text" / "ui", language);
 }
 
 UiCaptions load_ui_captions(const std::filesystem::path& file, int language) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail(file, "cannot be opened");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        fail(file, std::string("is not valid JSON (") + e.what() + ")");
-    }
-    if (!doc.is_object()) fail(file, "is not a JSON object");
-
-    auto number = doc.find("language");
-    if (number == doc.end() || !number->is_number_integer() || number->get<int>() != language)
-        fail(file, "\"language\" must be " + std::to_string(language));
-
-    auto captions = doc.find("captions");
-    if (captions == doc.end() || !captions->is_object()) fail(file, "has no \"captions\" object");
-
     UiCaptions table;
-    for (const auto& [key, value] : captions->items()) {
-        if (!value.is_string()) fail(file, "caption \"" + key + "\" is not a string");
-        if (value.get_ref<const std::string&>().empty()) fail(file, "caption \"" + key + "\" is empty");
-        table.captions.emplace(key, value.get<std::string>());
-    }
+    table.captions = read_language_strings(file, language, "captions", "ui captions", "caption");
     return table;
 }
 

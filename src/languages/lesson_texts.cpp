@@ -26,44 +26,61 @@ namespace {
 constexpr std::array<std::string_view, 14> prefixes = {
     "pt", "en", "ru", "es", "ja", "ch", "in", "fr", "hi", "it", "ar", "al", "gr", "co"};
 
-[[noreturn]] void fail(const std::filesystem::path& file, const std::string& problem) {
-    throw std::runtime_error("lesson texts " + file.string() + ": " + problem);
-}
-
 std::unique_ptr<LessonTexts> load(const std::filesystem::path& file, int language) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail(file, "cannot be opened");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        fail(file, std::string("is not valid JSON (") + e.what() + ")");
-    }
-    if (!doc.is_object()) fail(file, "is not a JSON object");
-
-    auto number = doc.find("language");
-    if (number == doc.end() || !number->is_number_integer() || number->get<int>() != language)
-        fail(file, "\"language\" must be " + std::to_string(language));
-
-    auto texts = doc.find("texts");
-    if (texts == doc.end() || !texts->is_object()) fail(file, "has no \"texts\" object");
-
     auto table = std::make_unique<LessonTexts>();
-    for (const auto& [key, value] : texts->items()) {
-        if (std::find(lesson_text_slots.begin(), lesson_text_slots.end(), key) ==
-            lesson_text_slots.end())
-            fail(file, "unknown slot \"" + key + "\"");
-        if (!value.is_string()) fail(file, "slot \"" + key + "\" is not a string");
-        if (value.get_ref<const std::string&>().empty()) fail(file, "slot \"" + key + "\" is empty");
-        table->slots.emplace(key, value.get<std::string>());
-    }
+    table->slots = read_language_strings(file, language, "texts", "lesson texts", "slot", [](const std::string& key) {
+        return std::find(lesson_text_slots.begin(), lesson_text_slots.end(), key) != lesson_text_slots.end();
+    });
     for (auto slot : lesson_text_slots)
         if (!table->slots.count(std::string(slot)))
-            fail(file, "slot \"" + std::string(slot) + "\" is missing");
+            throw std::runtime_error("lesson texts " + file.string() + ": slot \"" + std::string(slot) + "\" is missing");
     return table;
 }
 
 }  // namespace
+
+std::filesystem::path language_file(const std::filesystem::path& dir, int language) {
+    auto prefix = narration_prefix(language);
+    if (prefix.empty()) return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d-%.*s.json", language, static_cast<int>(prefix.size()),
+                  prefix.data());
+    return dir / name;
+}
+
+std::map<std::string, std::string> read_language_strings(
+    const std::filesystem::path& file, int language, std::string_view section, std::string_view what,
+    std::string_view entry, const std::function<bool(const std::string&)>& known) {
+    auto fail = [&](const std::string& problem) {
+        throw std::runtime_error(std::string(what) + " " + file.string() + ": " + problem);
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fail("cannot be opened");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        fail(std::string("is not valid JSON (") + e.what() + ")");
+    }
+    if (!doc.is_object()) fail("is not a JSON object");
+
+    auto number = doc.find("language");
+    if (number == doc.end() || !number->is_number_integer() || number->get<int>() != language)
+        fail("\"language\" must be " + std::to_string(language));
+
+    auto strings = doc.find(std::string(section));
+    if (strings == doc.end() || !strings->is_object()) fail("has no \"" + std::string(section) + "\" object");
+
+    std::map<std::string, std::string> out;
+    const std::string name(entry);
+    for (const auto& [key, value] : strings->items()) {
+        if (known && !known(key)) fail("unknown " + name + " \"" + key + "\"");
+        if (!value.is_string()) fail(name + " \"" + key + "\" is not a string");
+        if (value.get_ref<const std::string&>().empty()) fail(name + " \"" + key + "\" is empty");
+        out.emplace(key, value.get<std::string>());
+    }
+    return out;
+}
 
 std::string_view narration_prefix(int language) {
     if (language < 1 || language > 14) return {};
@@ -71,13 +88,8 @@ std::string_view narration_prefix(int language) {
 }
 
 const LessonTexts* lesson_texts(const std::filesystem::path& assets_root, int language) {
-    auto prefix = narration_prefix(language);
-    if (prefix.empty()) return nullptr;
-
-    char name[32];
-    std::snprintf(name, sizeof name, "%02d-%.*s.json", language, static_cast<int>(prefix.size()),
-                  prefix.data());
-    const std::filesystem::path file = assets_root / "text" / name;
+    const std::filesystem::path file = language_file(assets_root / "text", language);
+    if (file.empty()) return nullptr;
 
     static std::mutex mutex;
     static std::map<std::pair<std::filesystem::path, int>, std::unique_ptr<LessonTexts>> cache;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +30,18 @@ extern const std::array<std::string_view, 29> lesson_text_slots;
 // problem for a missing or broken file (nothing is kept then, so a later call
 // reads the file again).
 const LessonTexts* lesson_texts(const std::filesystem::path& assets_root, int language);
+
+// Language data files (lesson texts, button captions): <dir>/NN-<prefix>.json
+// for language number 1..14, an empty path for other numbers.
+std::filesystem::path language_file(const std::filesystem::path& dir, int language);
+
+// Reads {"language": N, "<section>": {"key": "non-empty text", ...}} from a
+// language data file. Throws std::runtime_error "<what> <file>: <problem>",
+// naming each entry as "<entry> \"key\""; a key that `known` refuses is an
+// unknown entry.
+std::map<std::string, std::string> read_language_strings(
+    const std::filesystem::path& file, int language, std::string_view section, std::string_view what,
+    std::string_view entry, const std::function<bool(const std::string&)>& known = {});
 
 // The narration clip prefix of language number 1..14: "pt", "en", "ru", "es",
 // "ja", "ch", "in", "fr", "hi", "it", "ar", "al", "gr", "co"; "" otherwise.

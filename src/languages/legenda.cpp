@@ -1,9 +1,11 @@
 #include "languages/legenda.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "languages/lesson_texts.hpp"
 #include "lessons/narration.hpp"
@@ -25,9 +27,32 @@ UiCaptions load_ui_captions(const std::filesystem::path& file, int language) {
     return table;
 }
 
+UiCaptions load_ui_caption_set(const std::filesystem::path& assets_root, int language) {
+    const auto main_file = ui_captions_file(assets_root, language);
+    UiCaptions set = load_ui_captions(main_file, language);
+    std::map<std::string, std::filesystem::path> defined_in;
+    for (const auto& [key, text] : set.captions) defined_in[key] = main_file;
+
+    std::vector<std::filesystem::path> topics;
+    for (const auto& entry : std::filesystem::directory_iterator(assets_root / "text" / "ui"))
+        if (entry.is_directory()) topics.push_back(entry.path());
+    std::sort(topics.begin(), topics.end());
+    for (const auto& topic : topics) {
+        const auto file = language_file(topic, language);
+        if (!std::filesystem::exists(file)) continue;
+        for (auto& [key, text] : load_ui_captions(file, language).captions) {
+            auto [it, fresh] = defined_in.emplace(key, file);
+            if (!fresh)
+                throw std::runtime_error("ui captions " + file.string() + ": caption \"" + key +
+                                         "\" is already defined in " + it->second.string());
+            set.captions.emplace(key, std::move(text));
+        }
+    }
+    return set;
+}
+
 const UiCaptions* ui_captions(const std::filesystem::path& assets_root, int language) {
-    auto file = ui_captions_file(assets_root, language);
-    if (file.empty()) return nullptr;
+    if (ui_captions_file(assets_root, language).empty()) return nullptr;
 
     static std::mutex mutex;
     // A broken file is kept as nullptr, so it is reported once per run.
@@ -38,7 +63,7 @@ const UiCaptions* ui_captions(const std::filesystem::path& assets_root, int lang
     if (it == cache.end()) {
         std::unique_ptr<UiCaptions> table;
         try {
-            table = std::make_unique<UiCaptions>(load_ui_captions(file, language));
+            table = std::make_unique<UiCaptions>(load_ui_caption_set(assets_root, language));
         } catch (const std::exception& e) {
             rw::log(std::string("legenda: ") + e.what());
         }

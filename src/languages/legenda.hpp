@@ -2,7 +2,7 @@
 // legenda: a button caption or heading in the chosen language. At scene start
 // it reads the language number ("linguaa"); for a whole number 1 ... 14 it sets
 // the Label on its own object to the caption for `key` from
-// <assets_root>/text/ui/NN-<prefix>.json. Language 0, any other number, an
+// the caption files (see ui_captions_file). Language 0, any other number, an
 // unknown key or a broken caption file leave the scene's own text.
 #include <filesystem>
 #include <map>
@@ -16,12 +16,21 @@ struct UiCaptions {
     std::map<std::string, std::string> captions;  // key -> caption, none empty
 };
 
-// The caption file of language number 1 ... 14 ("" for other numbers).
+// Captions live in <assets_root>/text/ui/NN-<prefix>.json and, grouped by
+// topic, in <assets_root>/text/ui/<topic>/NN-<prefix>.json; a key is defined
+// in one file only. The main caption file of language number 1 ... 14 (""
+// for other numbers).
 std::filesystem::path ui_captions_file(const std::filesystem::path& assets_root, int language);
 
 // Reads a caption file: {"language": N, "captions": {"key": "text", ...}}.
 // Throws std::runtime_error naming the file and the problem.
 UiCaptions load_ui_captions(const std::filesystem::path& file, int language);
+
+// Every caption of language 1 ... 14: the main file and every topic file that
+// exists (a topic without a file for the language adds nothing). Throws
+// std::runtime_error naming the file for a broken file, a missing main file or
+// a key defined twice.
+UiCaptions load_ui_caption_set(const std::filesystem::path& assets_root, int language);
 
 // The captions of language 1 ... 14, read once per assets root and language
 // and kept for the run; nullptr for other numbers and for a broken file (the

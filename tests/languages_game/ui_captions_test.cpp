@@ -58,10 +58,9 @@ TEST(UiCaptionFiles, EveryLanguageHasEveryCaptionTheScenesUse) {
     ASSERT_GT(uses.count("jogar"), 0u);
     ASSERT_GT(uses.count("repetir"), 0u);  // the result panel prefabs
     for (int language = 1; language <= 14; ++language) {
-        const fs::path file = rw::ui_captions_file(assets, language);
-        SCOPED_TRACE(file.string());
+        SCOPED_TRACE(rw::ui_captions_file(assets, language).string());
         rw::UiCaptions table;
-        ASSERT_NO_THROW(table = rw::load_ui_captions(file, language));
+        ASSERT_NO_THROW(table = rw::load_ui_caption_set(assets, language));
         for (const auto& [key, use] : uses) {
             auto it = table.captions.find(key);
             ASSERT_NE(it, table.captions.end()) << "no caption \"" << key << "\" (" << use.where << ")";
@@ -103,6 +102,31 @@ TEST(UiCaptionFiles, BrokenFilesNameTheFileAndTheProblem) {
     EXPECT_THROW(rw::load_ui_captions(file, 2), std::runtime_error);  // missing
     EXPECT_TRUE(rw::ui_captions_file(RW_SOURCE_ASSETS, 0).empty());
     EXPECT_TRUE(rw::ui_captions_file(RW_SOURCE_ASSETS, 15).empty());
+}
+
+TEST(UiCaptionFiles, TopicFilesAddToTheMainFileAndNeverRedefineAKey) {
+    const fs::path root = fs::temp_directory_path() / ("rw_ui_topics_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "text" / "ui" / "guide");
+    fs::create_directories(root / "text" / "ui" / "empty");  // no file for English: adds nothing
+    std::ofstream(root / "text" / "ui" / "02-en.json") << R"({"language": 2, "captions": {"jogar": "Play"}})";
+    std::ofstream(root / "text" / "ui" / "guide" / "02-en.json")
+        << R"({"language": 2, "captions": {"dica": "Hold"}})";
+    const rw::UiCaptions set = rw::load_ui_caption_set(root, 2);
+    EXPECT_EQ(set.captions.at("jogar"), "Play");
+    EXPECT_EQ(set.captions.at("dica"), "Hold");
+
+    std::ofstream(root / "text" / "ui" / "empty" / "02-en.json")
+        << R"({"language": 2, "captions": {"jogar": "Go"}})";
+    try {
+        rw::load_ui_caption_set(root, 2);
+        ADD_FAILURE() << "a key defined twice was accepted";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("\"jogar\" is already defined in"), std::string::npos) << what;
+        EXPECT_NE(what.find((root / "text" / "ui" / "empty" / "02-en.json").string()), std::string::npos) << what;
+    }
+    fs::remove_all(root);
 }
 
 class Legenda : public shell_test::ShellTest {

@@ -1,0 +1,39 @@
+#include "platform/sdl/focus_ring.hpp"
+
+#include <cmath>
+
+#include "platform/sdl/scene_renderer.hpp"
+
+namespace rw::sdl {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr Color kOuter{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kBand{0.05f, 0.30f, 0.95f, 1.0f};
+constexpr Color kInner{0.02f, 0.02f, 0.10f, 1.0f};
+
+// A frame of thickness t just outside the rectangle (cx, cy, w, h).
+void frame(SceneRenderer& r, float cx, float cy, float w, float h, float t, Color c) {
+    r.fill(cx, cy - h / 2 - t / 2, w + 2 * t, t, c);  // top
+    r.fill(cx, cy + h / 2 + t / 2, w + 2 * t, t, c);  // bottom
+    r.fill(cx - w / 2 - t / 2, cy, t, h, c);          // left
+    r.fill(cx + w / 2 + t / 2, cy, t, h, c);          // right
+}
+
+}  // namespace
+
+float focus_ring_offset(double seconds) {
+    float phase = static_cast<float>(std::fmod(seconds, 1.0));
+    return 5.0f + 4.0f * (0.5f - 0.5f * std::cos(2.0f * kPi * phase));
+}
+
+void draw_focus_ring(SceneRenderer& r, Vec2 centre, Vec2 size, double seconds) {
+    float gap = focus_ring_offset(seconds) - 4.0f;  // 1 ... 5 px of the picture stays clear
+    float w = size.x + 2 * gap, h = size.y + 2 * gap;
+    frame(r, centre.x, centre.y, w, h, 3.0f, kInner);
+    frame(r, centre.x, centre.y, w + 6.0f, h + 6.0f, 8.0f, kBand);
+    frame(r, centre.x, centre.y, w + 22.0f, h + 22.0f, 4.0f, kOuter);
+}
+
+}  // namespace rw::sdl

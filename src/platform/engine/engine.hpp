@@ -281,7 +281,10 @@ private:
     std::weak_ptr<Object> focused_;
     std::weak_ptr<Object> carried_;
     bool focus_shown_ = false;
-    int top_order_ = -1000000;
+    std::vector<std::weak_ptr<Object>> last_items_;  // the elements that could take the focus last frame
+    bool last_carrying_ = false;
+    Vec2 last_centre_{};  // where the focus was
+    bool has_last_centre_ = false;
     std::optional<ScreenRect> focus_rect_;
     std::unique_ptr<KeyTable> keys_;
 };

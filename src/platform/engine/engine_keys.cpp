@@ -3,8 +3,8 @@
 // A key goes, in this order:
 // - Escape: puts a carried item back, else it is the back key of this frame.
 // - Space, Up, Down, Left, Right: to the control the key table gives it in this
-//   scene (held while the key is down), unless the focus rests on a layer drawn
-//   over that control (a result panel): then as below.
+//   scene (held while the key is down), while the focus is hidden or rests on
+//   such a control; once it rests elsewhere (a result panel's button), as below.
 // - Tab (Shift+Tab backwards) and the arrows: move the focus; the first such
 //   key only shows it, on the scene's first direct-key control or else on its
 //   first element in reading order, of the topmost layer.
@@ -12,10 +12,10 @@
 //   clicks a button or taps a script. An element that can be dragged is picked
 //   up instead, and the next Space or Return on an element that takes drops
 //   drops it there; the carried picture follows the focus.
-// The focus ring shows from the first key until the pointer is used. When a
-// layer drawn over the focused element gets elements of its own (a result
-// panel comes up), the focus moves onto it; when the focused element goes,
-// the focus goes back to the default.
+// The focus ring shows from the first key until the pointer is used. Elements
+// that come up while it shows (a result panel, the next question) take the
+// focus, the topmost layer's first, unless they are direct-key controls; when the focused element goes,
+// the focus moves to the nearest one left.
 #include <algorithm>
 #include <filesystem>
 
@@ -36,11 +36,6 @@ int index_of(const std::vector<FocusItem>& items, const Object* o) {
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].object == o) return static_cast<int>(i);
     return -1;
-}
-
-int canvas_order(const Object& o) {
-    auto* c = o.get_in_parents<Canvas>();
-    return c ? c->order : 0;
 }
 
 bool takes(const Object& o, unsigned hooks) {
@@ -104,7 +99,8 @@ void Engine::reset_keys_for_scene() {
     holds_.clear();
     focused_.reset();
     carried_.reset();
-    top_order_ = kNoOrder;
+    last_items_.clear();
+    has_last_centre_ = false;
     focus_rect_.reset();
     for (auto& t : key_target_) t.reset();
 }
@@ -120,9 +116,10 @@ void Engine::on_key_down(Key k) {
         return;
     }
     if ((k == Key::Space || k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right) && !carried()) {
-        if (Object* t = key_table().target(k, live_scripts())) {
+        auto scripts = live_scripts();
+        if (Object* t = key_table().target(k, scripts)) {
             Object* f = focused();
-            if (!f || canvas_order(*f) <= canvas_order(*t)) {
+            if (!f || key_table().is_target(*f, scripts)) {
                 key_target_[i] = t->weak_from_this();
                 key_pos_[i] = screen_position(*t);
                 begin_hold(*t, key_holder(k), key_pos_[i]);
@@ -146,6 +143,7 @@ void Engine::on_key_up(Key k) {
 
 void Engine::show_focus() {
     focus_shown_ = true;
+    last_items_.clear();
     update_focus();
 }
 
@@ -231,25 +229,51 @@ void Engine::update_focus() {
     focus_rect_.reset();
     if (auto item = carried_.lock(); item && (item->destroyed() || !item->active_in_hierarchy())) cancel_carry();
     if (!focus_shown_) return;
-    auto items = focus_candidates(*this, carried() != nullptr, right_to_left());
-    if (items.empty()) {
-        top_order_ = kNoOrder;
-        return;
+    bool carrying = carried() != nullptr;
+    auto items = focus_candidates(*this, carrying, right_to_left());
+    bool fresh = carrying != last_carrying_ || last_items_.empty();
+    std::vector<std::weak_ptr<Object>> now;
+    auto scripts = live_scripts();
+    int first_new = -1;
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        Object* o = items[j].object;
+        now.push_back(o->weak_from_this());
+        bool known = std::any_of(last_items_.begin(), last_items_.end(), [o](auto& w) { return w.lock().get() == o; });
+        // A level's own controls (look buttons, arrows) come and go with their keys; they never take the focus.
+        if (known || key_table().is_target(*o, scripts)) continue;
+        if (first_new < 0 || items[j].order > items[static_cast<std::size_t>(first_new)].order)
+            first_new = static_cast<int>(j);
     }
-    int top = kNoOrder;
-    for (auto& it : items) top = std::max(top, it.order);
+    last_items_ = std::move(now);
+    last_carrying_ = carrying;
+    if (items.empty()) return;
     int at = index_of(items, focused_.lock().get());
-    if (at < 0 || (top > top_order_ && items[static_cast<std::size_t>(at)].order < top)) {
-        auto scripts = live_scripts();
-        at = -1;
+    if (!fresh && first_new >= 0) {
+        at = first_new;  // what has just come up (a result panel, the next question) takes the focus
+    } else if (at < 0 && has_last_centre_) {
+        // The focused element went: the nearest one to where it was.
+        float best = 0;
+        for (std::size_t j = 0; j < items.size(); ++j) {
+            float dx = items[j].centre.x - last_centre_.x, dy = items[j].centre.y - last_centre_.y;
+            if (at < 0 || dx * dx + dy * dy < best) {
+                at = static_cast<int>(j);
+                best = dx * dx + dy * dy;
+            }
+        }
+    } else if (at < 0) {
+        // First shown: the level's own control, else the first element, of the topmost layer.
+        int top = kNoOrder;
+        for (auto& it : items) top = std::max(top, it.order);
         for (std::size_t j = 0; j < items.size() && at < 0; ++j)
             if (items[j].order == top && key_table().is_target(*items[j].object, scripts)) at = static_cast<int>(j);
         for (std::size_t j = 0; j < items.size() && at < 0; ++j)
             if (items[j].order == top) at = static_cast<int>(j);
-        focused_ = items[static_cast<std::size_t>(at)].object->weak_from_this();
     }
-    top_order_ = top;
-    focus_rect_ = ScreenRect{items[static_cast<std::size_t>(at)].centre, items[static_cast<std::size_t>(at)].size};
+    const FocusItem& f = items[static_cast<std::size_t>(at)];
+    focused_ = f.object->weak_from_this();
+    last_centre_ = f.centre;
+    has_last_centre_ = true;
+    focus_rect_ = ScreenRect{f.centre, f.size};
 }
 
 }  // namespace rw

@@ -149,6 +149,8 @@ int focus_toward(const std::vector<FocusItem>& items, int from, Key k, bool rtl)
         Vec2 v{it.centre.x - at.centre.x, it.centre.y - at.centre.y};
         float along = v.x * d.x + v.y * d.y;
         if (along < 1.0f) continue;
+        // Sideways the focus stays on its row: the rectangles must share some height.
+        if (d.x != 0 && std::fabs(v.y) >= (at.size.y + it.size.y) / 2) continue;
         float across = std::fabs(v.x * d.y - v.y * d.x);
         float score = along + 2.0f * across;
         if (best < 0 || score < best_score) {

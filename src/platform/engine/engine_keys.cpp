@@ -3,8 +3,9 @@
 // A key goes, in this order:
 // - Escape: puts a carried item back, else it is the back key of this frame.
 // - Space, Up, Down, Left, Right: to the control the key table gives it in this
-//   scene (held while the key is down), while the focus is hidden or rests on
-//   such a control; once it rests elsewhere (a result panel's button), as below.
+//   scene (held while the key is down), except while the focus rests on
+//   elements that came up and took it (a result panel): then as below, until
+//   the focus is moved back onto a level control.
 // - Tab (Shift+Tab backwards) and the arrows: move the focus; the first such
 //   key only shows it, on the scene's first direct-key control or else on its
 //   first element in reading order, of the topmost layer.
@@ -101,6 +102,7 @@ void Engine::reset_keys_for_scene() {
     carried_.reset();
     last_items_.clear();
     has_last_centre_ = false;
+    focus_popped_ = false;
     focus_rect_.reset();
     for (auto& t : key_target_) t.reset();
 }
@@ -118,8 +120,7 @@ void Engine::on_key_down(Key k) {
     if ((k == Key::Space || k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right) && !carried()) {
         auto scripts = live_scripts();
         if (Object* t = key_table().target(k, scripts)) {
-            Object* f = focused();
-            if (!f || key_table().is_target(*f, scripts)) {
+            if (!focused() || !focus_popped_) {
                 key_target_[i] = t->weak_from_this();
                 key_pos_[i] = screen_position(*t);
                 begin_hold(*t, key_holder(k), key_pos_[i]);
@@ -170,6 +171,7 @@ void Engine::move_focus(Key k) {
     }
     const FocusItem& next = items[static_cast<std::size_t>(to)];
     focused_ = next.object->weak_from_this();
+    if (key_table().is_target(*next.object, live_scripts())) focus_popped_ = false;
     if (auto item = carried_.lock())
         each_script(*item, [&](Script& s) { call_hook(s, [&] { s.on_drag(PointerEvent{next.hit}); }); });
     update_focus();
@@ -250,6 +252,7 @@ void Engine::update_focus() {
     int at = index_of(items, focused_.lock().get());
     if (!fresh && first_new >= 0) {
         at = first_new;  // what has just come up (a result panel, the next question) takes the focus
+        focus_popped_ = true;
     } else if (at < 0 && has_last_centre_) {
         // The focused element went: the nearest one to where it was.
         float best = 0;

@@ -141,24 +141,32 @@ int focus_toward(const std::vector<FocusItem>& items, int from, Key k, bool rtl)
     else if (k == Key::Left) d = {-1, 0};
     else if (k == Key::Right) d = {1, 0};
     const FocusItem& at = items[static_cast<std::size_t>(from)];
-    int best = -1;
-    float best_score = 0;
-    for (int j = 0; j < n; ++j) {
-        if (j == from) continue;
-        const FocusItem& it = items[static_cast<std::size_t>(j)];
-        Vec2 v{it.centre.x - at.centre.x, it.centre.y - at.centre.y};
-        float along = v.x * d.x + v.y * d.y;
-        if (along < 1.0f) continue;
-        // Sideways the focus stays on its row: the rectangles must share some height.
-        if (d.x != 0 && std::fabs(v.y) >= (at.size.y + it.size.y) / 2) continue;
-        float across = std::fabs(v.x * d.y - v.y * d.x);
-        float score = along + 2.0f * across;
-        if (best < 0 || score < best_score) {
-            best = j;
-            best_score = score;
+    // Sideways the focus keeps to its row (rectangles that share some height)
+    // and only then looks into other groups, within a narrow cone.
+    for (int pass = 0; pass < 2; ++pass) {
+        int best = -1;
+        float best_score = 0;
+        for (int j = 0; j < n; ++j) {
+            if (j == from) continue;
+            const FocusItem& it = items[static_cast<std::size_t>(j)];
+            Vec2 v{it.centre.x - at.centre.x, it.centre.y - at.centre.y};
+            float along = v.x * d.x + v.y * d.y;
+            if (along < 1.0f) continue;
+            float across = std::fabs(v.x * d.y - v.y * d.x);
+            if (d.x != 0) {
+                bool same_row = std::fabs(v.y) < (at.size.y + it.size.y) / 2;
+                bool other_group = it.object->parent() != at.object->parent();
+                if (pass == 0 ? !same_row : (!other_group || across > 0.5f * along)) continue;
+            }
+            float score = along + 2.0f * across;
+            if (best < 0 || score < best_score) {
+                best = j;
+                best_score = score;
+            }
         }
+        if (best >= 0) return best;
+        if (d.x == 0) break;
     }
-    if (best >= 0) return best;
     bool forward = k == Key::Down || (k == Key::Right) != rtl;
     return (from + (forward ? 1 : n - 1)) % n;
 }

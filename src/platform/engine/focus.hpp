@@ -35,8 +35,9 @@ std::vector<FocusItem> focus_candidates(const Engine& e, bool carrying, bool rtl
 void sort_reading_order(std::vector<FocusItem>& items, bool rtl);
 // The element an arrow key leads to from items[from]: the nearest one that
 // way (distance along the key's direction plus twice the distance across it;
-// Left and Right look only at elements that share some height with it);
-// when there is none, the next (Down; Right, or Left for right-to-left) or
+// Left and Right look first at elements that share some height with it, then
+// at elements of other groups (other parents) within half as far across as
+// along); when there is none, the next (Down; Right, or Left for right-to-left) or
 // previous element in reading order, wrapping. -1 when items is empty.
 int focus_toward(const std::vector<FocusItem>& items, int from, Key k, bool rtl);
 

@@ -49,6 +49,10 @@ if(RW_XVFB_RUN AND RW_XDOTOOL AND RW_IMPORT)
   add_test(NAME window/xvfb_menu
     COMMAND ${RW_ROOT}/tests/window/xvfb_menu.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-menu)
   set_tests_properties(window/xvfb_menu PROPERTIES TIMEOUT 180)
+  # Menu to a driven car level by keys alone.
+  add_test(NAME window/xvfb_keys
+    COMMAND ${RW_ROOT}/tests/window/xvfb_keys.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-keys)
+  set_tests_properties(window/xvfb_keys PROPERTIES TIMEOUT 180)
 endif()
 
 # cmake --install into a scratch prefix; the installed game runs on its own data.

@@ -286,6 +286,7 @@ private:
     Vec2 last_centre_{};  // where the focus was
     bool has_last_centre_ = false;
     bool focus_popped_ = false;  // elements that came up took the focus: the direct keys wait
+    std::weak_ptr<Object> logged_focus_;
     std::optional<ScreenRect> focus_rect_;
     std::unique_ptr<KeyTable> keys_;
 };

@@ -123,6 +123,7 @@ void Engine::on_key_down(Key k) {
             if (!focused() || !focus_popped_) {
                 key_target_[i] = t->weak_from_this();
                 key_pos_[i] = screen_position(*t);
+                log("keys: " + std::string(key_name(k)) + " holds '" + t->path() + "'");
                 begin_hold(*t, key_holder(k), key_pos_[i]);
                 return;
             }
@@ -138,6 +139,7 @@ void Engine::on_key_up(Key k) {
     key_is_down_[i] = false;
     if (auto t = key_target_[i].lock()) {
         key_target_[i].reset();
+        log("keys: " + std::string(key_name(k)) + " lets go of '" + t->path() + "'");
         end_hold(*t, key_holder(k), key_pos_[i], true);
     }
 }
@@ -194,6 +196,7 @@ void Engine::activate_focused(Key k) {
     if (!b && takes(o, kHookDragBegin)) {
         begin_hold(o, kCarryHolder, f.hit);
         carried_ = o.weak_from_this();
+        log("keys: picked up '" + o.path() + "'");
         each_script(o, [&](Script& s) { call_hook(s, [&] { s.on_drag_begin(PointerEvent{f.hit}); }); });
         if (!o.destroyed()) each_script(o, [&](Script& s) { call_hook(s, [&] { s.on_drag(PointerEvent{f.hit}); }); });
         update_focus();
@@ -202,6 +205,7 @@ void Engine::activate_focused(Key k) {
     int i = static_cast<int>(k);
     key_target_[i] = o.weak_from_this();
     key_pos_[i] = f.hit;
+    log("keys: " + std::string(key_name(k)) + " holds '" + o.path() + "'");
     begin_hold(o, key_holder(k), f.hit);
 }
 
@@ -210,6 +214,7 @@ void Engine::drop_carried(Object& cell, Vec2 pos) {
     carried_.reset();
     if (!item) return;
     auto cell_ref = cell.weak_from_this();
+    log("keys: dropped '" + item->path() + "' on '" + cell.path() + "'");
     each_script(*item, [&](Script& s) { call_hook(s, [&] { s.on_drag(PointerEvent{pos}); }); });
     // The drop goes to the cell before the drag end goes to the item, as with the pointer.
     if (auto c = cell_ref.lock(); c && !c->destroyed())
@@ -277,6 +282,10 @@ void Engine::update_focus() {
     last_centre_ = f.centre;
     has_last_centre_ = true;
     focus_rect_ = ScreenRect{f.centre, f.size};
+    if (logged_focus_.lock().get() != f.object) {
+        logged_focus_ = focused_;
+        log("keys: focus on '" + f.object->path() + "'");
+    }
 }
 
 }  // namespace rw

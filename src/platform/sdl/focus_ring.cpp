@@ -1,5 +1,6 @@
 #include "platform/sdl/focus_ring.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/scene_renderer.hpp"
@@ -30,7 +31,13 @@ float focus_ring_offset(double seconds) {
 
 void draw_focus_ring(SceneRenderer& r, Vec2 centre, Vec2 size, double seconds) {
     float gap = focus_ring_offset(seconds) - 4.0f;  // 1 ... 5 px of the picture stays clear
-    float w = size.x + 2 * gap, h = size.y + 2 * gap;
+    // The whole ring stays on the screen: an element at the edge gets it drawn over its rim.
+    constexpr float kRing = 5.0f + 15.0f;  // the widest gap and the band's thickness
+    float x0 = std::max(centre.x - size.x / 2, kRing), x1 = std::min(centre.x + size.x / 2, kDesignW - kRing);
+    float y0 = std::max(centre.y - size.y / 2, kRing), y1 = std::min(centre.y + size.y / 2, kDesignH - kRing);
+    if (x1 <= x0 || y1 <= y0) return;
+    centre = {(x0 + x1) / 2, (y0 + y1) / 2};
+    float w = x1 - x0 + 2 * gap, h = y1 - y0 + 2 * gap;
     frame(r, centre.x, centre.y, w, h, 3.0f, kInner);
     frame(r, centre.x, centre.y, w + 6.0f, h + 6.0f, 8.0f, kBand);
     frame(r, centre.x, centre.y, w + 22.0f, h + 22.0f, 4.0f, kOuter);

@@ -13,7 +13,7 @@
 //   clicks a button or taps a script. An element that can be dragged is picked
 //   up instead, and the next Space or Return on an element that takes drops
 //   drops it there; the carried picture follows the focus.
-// The focus ring shows from the first key until the pointer is used. Elements
+// The focus ring shows from the first key (a direct key too) until the pointer is used. Elements
 // that come up while it shows (a result panel, the next question) take the
 // focus, the topmost layer's first, unless they are direct-key controls; when the focused element goes,
 // the focus moves to the nearest one left.
@@ -125,6 +125,9 @@ void Engine::on_key_down(Key k) {
                 key_pos_[i] = screen_position(*t);
                 log("keys: " + std::string(key_name(k)) + " holds '" + t->path() + "'");
                 begin_hold(*t, key_holder(k), key_pos_[i]);
+                // The ring shows on the level's control from now on, so that a
+                // panel that comes up takes it and the same key answers there.
+                if (!focus_shown_) show_focus();
                 return;
             }
         }

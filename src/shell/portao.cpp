@@ -24,7 +24,10 @@ void portao::start() { show_progress(); }
 void portao::show_progress() {
     float k = segundos > 0.0f ? std::clamp(tempo / segundos, 0.0f, 1.0f) : 1.0f;
     if (full_width_ < 0.0f) full_width_ = progresso->size.x;
+    // The bar fills from its left end: the rectangle is centred on its position.
     progresso->size.x = full_width_ * k;
+    Object& bar = progresso->object();
+    bar.set_local_position({-(full_width_ - progresso->size.x) / 2.0f, bar.local_position().y});
 }
 
 void portao::update() {

@@ -98,8 +98,9 @@ void motivo::update() {
     LossReason reason = loss_reason(pedestrian, level, panel->kind().controller, seen && seen->veiculo);
     razao = reason.id;
     figura->sprite = SpriteAsset{reason.picture};
+    // No language chosen yet: the scene's own language, Portuguese.
     int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
-    if (const UiCaptions* table = language ? ui_captions(engine().assets_dir, language) : nullptr) {
+    if (const UiCaptions* table = ui_captions(engine().assets_dir, language == 0 ? 1 : language)) {
         auto it = table->captions.find("motivo" + razao);
         if (it != table->captions.end()) texto->text = it->second;
     }

@@ -11,21 +11,24 @@ namespace rw::results {
 
 namespace {
 
-constexpr LossReason kPare{"pare", "sign_stop"};
-constexpr LossReason kFaixa{"faixa", "sign_crosswalk"};
-constexpr LossReason kSinal{"sinalvermelho", "traffic_light_red"};
-constexpr LossReason kLombada{"lombada", "sign_bump"};
-constexpr LossReason kVelocidade{"velocidade", "sign_limit_20"};
-constexpr LossReason kObras{"obras", "sign_works"};
-constexpr LossReason kContramao{"contramao", "sign_no_entry"};
-constexpr LossReason kEmergencia{"emergencia", "car_ambulance"};
-constexpr LossReason kRotatoria{"rotatoria", "sign_roundabout"};
-constexpr LossReason kBatida{"batida", "reason_bump"};
-constexpr LossReason kSinalPedestre{"sinalpedestre", "ped_light_red"};
-constexpr LossReason kOlhar{"olhar", "ped_look_turn"};
-constexpr LossReason kPassarela{"passarela", "ped_footbridge"};
-constexpr LossReason kFaixaPedestre{"faixapedestre", "sign_crosswalk"};
-constexpr LossReason kAtropelo{"atropelo", "reason_bump"};
+constexpr LossReason kPare{"pare", "sign_stop", 1.0f};
+constexpr LossReason kFaixa{"faixa", "sign_crosswalk", 1.0f};
+constexpr LossReason kSinal{"sinalvermelho", "traffic_light_red", 0.5f};
+constexpr LossReason kLombada{"lombada", "sign_bump", 1.0f};
+constexpr LossReason kVelocidade{"velocidade", "sign_limit_20", 1.0f};
+constexpr LossReason kObras{"obras", "sign_works", 1.0f};
+constexpr LossReason kContramao{"contramao", "sign_no_entry", 1.0f};
+constexpr LossReason kEmergencia{"emergencia", "car_ambulance", 2.0f};
+constexpr LossReason kRotatoria{"rotatoria", "sign_roundabout", 1.0f};
+constexpr LossReason kBatida{"batida", "reason_bump", 200.0f / 120.0f};
+constexpr LossReason kSinalPedestre{"sinalpedestre", "ped_light_red", 0.5f};
+constexpr LossReason kOlhar{"olhar", "ped_look_turn", 0.5f};
+constexpr LossReason kPassarela{"passarela", "ped_footbridge", 2.0f};
+constexpr LossReason kFaixaPedestre{"faixapedestre", "sign_crosswalk", 1.0f};
+constexpr LossReason kAtropelo{"atropelo", "reason_bump", 200.0f / 120.0f};
+
+constexpr LossReason kAll[] = {kPare,   kFaixa,         kSinal, kLombada,  kVelocidade,    kObras,   kContramao, kEmergencia,
+                                kRotatoria, kBatida, kSinalPedestre, kOlhar, kPassarela, kFaixaPedestre, kAtropelo};
 
 // The lesson's rule per level, and whether a vehicle met there is told as a
 // bump instead (where crossing traffic is the hazard, not the rule itself).
@@ -45,6 +48,8 @@ constexpr LevelReason kPedestrian[] = {
 };
 
 }  // namespace
+
+std::span<const LossReason> loss_reasons() { return kAll; }
 
 LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle) {
     auto pick = [&](const auto& table) -> const LevelReason* {
@@ -98,6 +103,11 @@ void motivo::update() {
     LossReason reason = loss_reason(pedestrian, level, panel->kind().controller, seen && seen->veiculo);
     razao = reason.id;
     figura->sprite = SpriteAsset{reason.picture};
+    // Fit the picture into the box the scene gives, keeping its proportions.
+    if (!box_) box_ = figura->object().get<RectBox>() ? figura->object().get<RectBox>()->size : Vec2{};
+    if (auto* r = figura->object().get<RectBox>(); r && box_->y > 0.0f && reason.aspect > 0.0f)
+        r->size = reason.aspect > box_->x / box_->y ? Vec2{box_->x, box_->x / reason.aspect}
+                                                     : Vec2{box_->y * reason.aspect, box_->y};
     // No language chosen yet: the scene's own language, Portuguese.
     int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
     if (const UiCaptions* table = ui_captions(engine().assets_dir, language == 0 ? 1 : language)) {

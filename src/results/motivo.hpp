@@ -10,6 +10,8 @@
 // light, the speed bump ...); on the levels where another vehicle is the
 // hazard rather than the lesson's rule, a contact with a vehicle (an object
 // with a body) is told as a bump.
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,11 +24,15 @@ namespace rw::results {
 struct LossReason {
     const char* id;       // the reason's name; its caption key is "motivo" + id
     const char* picture;  // the sprite shown
+    float aspect;         // the picture's width over its height, to show it unstretched
 };
 
 // The reason of a loss on level `level` of a track (0: not a numbered level),
 // by the controller kind and whether the contact that lost met a vehicle.
 LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle);
+
+// Every reason loss_reason can give.
+std::span<const LossReason> loss_reasons();
 
 class motivo : public rw::Script {
     RW_SCRIPT(motivo)
@@ -38,6 +44,9 @@ public:
 
     void start() override;
     void update() override;
+
+private:
+    std::optional<rw::Vec2> box_;  // the picture's box as the scene gives it
 };
 
 // Left by motivo on the controller's object: notes the contact after which

@@ -98,7 +98,8 @@ void dicas::update() {
             show(false);
         }
     }
-    if (level_over()) {
+    if (over_ || level_over()) {
+        over_ = true;  // a panel, once shown, stays: so does the end of the hints
         show(false);
         return;
     }

@@ -48,6 +48,7 @@ private:
     rw::Object* control_ = nullptr;
     const ControlHint* hint_ = nullptr;
     bool used_ = false;
+    bool over_ = false;
     float time_ = 0.0f;
 };
 

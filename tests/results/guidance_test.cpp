@@ -2,10 +2,14 @@
 // key the kept stars.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "results/estrelas.hpp"
 #include "results/festa.hpp"
+#include "languages/legenda.hpp"
 #include "results/motivo.hpp"
 #include "shell/progress.hpp"
 
@@ -56,6 +60,29 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
     for (const auto& c : cases)
         EXPECT_EQ(loss_reason(c.pedestrian, c.level, c.controller, c.vehicle).id, c.reason)
             << (c.pedestrian ? "pedestrian " : "car ") << c.level << " " << c.controller;
+}
+
+// Every reason's picture exists and is shown in its own proportions, and its
+// line is there in all fourteen languages, with the ending's line and the gate's.
+TEST(LossReasons, HavePicturesAndLinesInEveryLanguage) {
+    const std::filesystem::path assets = RW_SOURCE_ASSETS;
+    for (const auto& r : loss_reasons()) {
+        std::ifstream in(assets / "art" / (std::string(r.picture) + ".svg"));
+        ASSERT_TRUE(in) << r.picture;
+        std::stringstream text;
+        text << in.rdbuf();
+        std::smatch m;
+        std::string svg = text.str();
+        ASSERT_TRUE(std::regex_search(svg, m, std::regex(R"re(width="([0-9.]+)" height="([0-9.]+)")re"))) << r.picture;
+        EXPECT_NEAR(r.aspect, std::stof(m[1]) / std::stof(m[2]), 0.01f) << r.picture;
+    }
+    for (int language = 1; language <= 14; ++language) {
+        UiCaptions set = load_ui_caption_set(assets, language);
+        for (const auto& r : loss_reasons())
+            EXPECT_TRUE(set.captions.count("motivo" + std::string(r.id))) << r.id << " in language " << language;
+        for (const char* key : {"fimdejogo", "portaotitulo", "portaoinstrucao", "segure", "dicatoque", "teclaespaco"})
+            EXPECT_TRUE(set.captions.count(key)) << key << " in language " << language;
+    }
 }
 
 TEST(LevelScenes, NameTheLevelWhoseStarsAreKept) {

@@ -110,9 +110,17 @@ void motivo::update() {
                                                      : Vec2{box_->y * reason.aspect, box_->y};
     // No language chosen yet: the scene's own language, Portuguese.
     int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
-    if (const UiCaptions* table = ui_captions(engine().assets_dir, language == 0 ? 1 : language)) {
+    const UiCaptions* table = ui_captions(engine().assets_dir, language == 0 ? 1 : language);
+    if (table) {
         auto it = table->captions.find("motivo" + razao);
         if (it != table->captions.end()) texto->text = it->second;
+    }
+    // The stop sign carries the stop word of the chosen language.
+    if (Object* word = figura->object().find_child("palavra")) {
+        word->set_active(razao == kPare.id);
+        auto* label = word->get<TextLabel>();
+        if (label && table)
+            if (auto it = table->captions.find("motivopalavrapare"); it != table->captions.end()) label->text = it->second;
     }
     figura->object().set_active(true);
     texto->object().set_active(true);

@@ -90,7 +90,8 @@ void estrelas::update() {
     if (!panel_) return;
     const LevelResult& c = controller_on(panel_->telaperdeu, panel_->kind().controller);
     if (!c.result_chegou()) return;
-    pontos = score_of(dynamic_cast<const Component&>(c));
+    const auto* controller = dynamic_cast<const Component*>(&c);
+    pontos = controller ? score_of(*controller) : 0.0f;
     ganhas = stars_for(pontos, melhor);
     std::array<Ref<UiImage>*, 3> row{&estrela1, &estrela2, &estrela3};
     for (int i = 0; i < 3; ++i) (*row[static_cast<std::size_t>(i)])->sprite = SpriteAsset{i < ganhas ? kStarOn : kStarOff};

@@ -86,14 +86,20 @@ bool dicas::level_over() const {
 
 void dicas::start() { show(false); }
 
+Object* dicas::control() const {
+    auto o = control_.lock();
+    return o && !o->destroyed() ? o.get() : nullptr;
+}
+
 void dicas::update() {
-    if (hint_ && control_) {
-        auto* b = control_->get<Button>();
-        if (b && (b->pressed || script_in_use(*control_))) used_ = true;
+    if (hint_ && !control()) hint_ = nullptr;  // the control went away
+    if (hint_) {
+        auto* b = control()->get<Button>();
+        if (b && (b->pressed || script_in_use(*control()))) used_ = true;
         if (used_) {
             prefs().set_int(hint_->key, 1);
             hint_ = nullptr;
-            control_ = nullptr;
+            control_.reset();
             dica.clear();
             show(false);
         }
@@ -111,7 +117,7 @@ void dicas::update() {
                 auto* b = o->get<Button>();
                 if (!b || !o->visible() || control_hint(*o) != wanted) continue;
                 hint_ = wanted;
-                control_ = o;
+                control_ = o->weak_from_this();
                 break;
             }
             if (hint_) break;
@@ -131,17 +137,18 @@ void dicas::update() {
         if (hint_->keycap_is_caption) keycap = caption(keycap, "Espaço");
         textotecla->text = keycap;
         gesto->text = hint_->hold ? caption("segure", "Segure") : caption("dicatoque", "Toque");
-        auto* b = control_->get<Button>();
+        auto* b = control()->get<Button>();
         b->add_listener([this, alive = std::weak_ptr<Object>(object().weak_from_this())] {
             if (auto o = alive.lock(); o && !o->destroyed()) used_ = true;
         });
     }
-    if (!control_->visible()) {
+    Object& c = *control();
+    if (!c.visible()) {
         show(false);
         return;
     }
     show(true);
-    auto rect = engine().screen_rect(*control_);
+    auto rect = engine().screen_rect(c);
     if (!rect) return;
     time_ += dt();
     // Tap: the finger bobs onto the button twice a second. Hold: it goes down,

@@ -9,6 +9,7 @@
 //
 // The result panels bring it into every level scene: the controls are found
 // by their scripts or names, so the level scenes carry nothing for it.
+#include <memory>
 #include <string>
 
 #include "platform/engine/components.hpp"
@@ -45,7 +46,8 @@ public:
 private:
     void show(bool on);
     bool level_over() const;
-    rw::Object* control_ = nullptr;
+    rw::Object* control() const;
+    std::weak_ptr<rw::Object> control_;
     const ControlHint* hint_ = nullptr;
     bool used_ = false;
     bool over_ = false;

@@ -75,7 +75,7 @@ xdotool windowfocus --sync "$win" 2>/dev/null || true
 
 key Tab
 focus_to Tab ui/btplay
-focus_to Down ui/btlistacarro
+focus_to Tab ui/btlistacarro
 shot menu
 key Return
 wait_for "^ads: interstitial card shown" 10

@@ -10,39 +10,12 @@
 # Screenshots and the game's log are left in WORK_DIR.
 set -euo pipefail
 
-if [ "${1:-}" != "--inner" ]; then
-    bin=$1
-    work=$2
-    rm -rf "$work"
-    mkdir -p "$work"
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash "$0" --inner "$bin" "$work"
-fi
-bin=$2
-work=$3
-log=$work/game.log
-export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- last lines of the game's log ($log):"
-    tail -n 30 "$log" 2>/dev/null || true
-    exit 1
-}
+. "$(dirname "$0")/xvfb_common.sh" "$0" "$@"
 
 "$bin" --data-dir "$work/data" --ads fill --windowed 1280x720 --log "$log" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-# Waits until the log has a line matching $1 (grep -E), for at most $2 seconds.
-wait_for() {
-    local pattern=$1 limit=$2 waited=0
-    until grep -qE "$pattern" "$log" 2>/dev/null; do
-        kill -0 "$pid" 2>/dev/null || fail "the game exited while waiting for: $pattern"
-        sleep 0.1
-        waited=$((waited + 1))
-        [ "$waited" -lt $((limit * 10)) ] || fail "no '$pattern' within ${limit}s"
-    done
-}
 # The last element the focus went to.
 focus() { grep -E "^keys: focus on" "$log" | tail -n 1 | sed -E "s/.*'(.*)'/\1/"; }
 key() {
@@ -108,9 +81,4 @@ diff=$(compare -metric AE "$work/road-before.png" "$work/road-driving.png" null:
 [ "${diff%% *}" -gt 20000 ] || fail "the road did not move while Space was held ($diff pixels differ)"
 echo "drove cena1 by keys: $diff pixels of the road changed"
 
-kill -TERM "$pid"
-rc=0
-wait "$pid" || rc=$?
-trap - EXIT
-[ "$rc" -eq 0 ] || fail "the game exited with $rc on SIGTERM"
-echo "PASS"
+quit_and_pass

@@ -59,3 +59,63 @@ TEST(Controls, KeyboardKeysRepeatsAndLosingTheKeyboard) {
 }
 
 }  // namespace
+
+namespace {
+
+// Virtual controllers through SDL's own game-controller layer: plugged in,
+// pressed, stick pushed, unplugged.
+class VirtualPads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+            if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+        pump();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    int plug() {
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+        pump();
+        return index;
+    }
+    SDL_Joystick* stick(int index) { return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index)); }
+    void pump() {
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) r.controls.handle(ev);
+    }
+    Recorder r;
+};
+
+TEST_F(VirtualPads, HotPluggedControllersActAsOneAndLetGoWhenUnplugged) {
+    int first = plug();
+    int second = plug();
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(r.controls.controllers(), 2);
+    SDL_JoystickSetVirtualButton(stick(first), SDL_CONTROLLER_BUTTON_A, 1);
+    pump();
+    SDL_JoystickSetVirtualButton(stick(second), SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(stick(second), SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    pump();
+    SDL_JoystickSetVirtualAxis(stick(second), SDL_CONTROLLER_AXIS_LEFTX, -12000);  // still past a quarter
+    pump();
+    EXPECT_EQ(r.text(), "space+ left+");
+    SDL_JoystickSetVirtualButton(stick(first), SDL_CONTROLLER_BUTTON_A, 0);
+    pump();
+    EXPECT_EQ(r.text(), "space+ left+");
+    // Unplugging the controller that still holds A and the stick lets both go.
+    SDL_JoystickDetachVirtual(second);
+    pump();
+    EXPECT_EQ(r.controls.controllers(), 1);
+    EXPECT_EQ(r.text(), "space+ left+ left- space-");
+    SDL_JoystickSetVirtualButton(stick(0), SDL_CONTROLLER_BUTTON_B, 1);
+    pump();
+    EXPECT_EQ(r.text(), "space+ left+ left- space- escape+");
+}
+
+}  // namespace

@@ -34,7 +34,7 @@ include(GNUInstallDirs)
 install(TARGETS roadwise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${RW_ROOT}/assets/scenes ${RW_ROOT}/assets/art ${RW_ROOT}/assets/anim ${RW_ROOT}/assets/text
   DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
-install(FILES ${RW_ROOT}/assets/settings.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
+install(FILES ${RW_ROOT}/assets/settings.json ${RW_ROOT}/assets/keys.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
 install(DIRECTORY ${RW_BUILD_ASSETS}/audio DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL
   FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
 install(FILES ${RW_ROOT}/assets/roadwise.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -19,7 +19,7 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
 for f in bin/roadwise share/roadwise/scenes/menu.json share/roadwise/art/btn_plain.svg share/roadwise/anim \
-         share/roadwise/text/01-pt.json share/roadwise/audio/clips.json share/roadwise/audio/music.ogg \
+         share/roadwise/text/01-pt.json share/roadwise/keys.json share/roadwise/audio/clips.json share/roadwise/audio/music.ogg \
          share/applications/roadwise.desktop share/icons/hicolor/scalable/apps/roadwise.svg; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done

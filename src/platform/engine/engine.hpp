@@ -4,7 +4,8 @@
 //
 // One frame: sequences of scripts not yet started get start(); pointer and key
 // events; the physics steps due (fixed step, contacts delivered after each);
-// every shown script's update() in scene order; timed sequences; draw;
+// every shown script's update() in scene order; timed sequences; the keyboard
+// focus follows what is on screen; draw;
 // end-of-frame sequences; a requested scene change is applied.
 #include <any>
 #include <filesystem>

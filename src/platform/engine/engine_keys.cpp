@@ -13,10 +13,11 @@
 //   clicks a button or taps a script. An element that can be dragged is picked
 //   up instead, and the next Space or Return on an element that takes drops
 //   drops it there; the carried picture follows the focus.
-// The focus ring shows from the first key (a direct key too) until the pointer is used. Elements
-// that come up while it shows (a result panel, the next question) take the
-// focus, the topmost layer's first, unless they are direct-key controls; when the focused element goes,
-// the focus moves to the nearest one left.
+// The focus ring shows from the first key (a direct key too) until the
+// pointer is used. Elements that come up while it shows (a result panel, the
+// next question) take the focus, the topmost layer's first, unless they are
+// direct-key controls; when the focused element goes, the focus moves to the
+// nearest one left.
 #include <algorithm>
 #include <filesystem>
 

@@ -311,6 +311,8 @@ void Game::handle(const SDL_Event& ev) {
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 pointer_->cancel();
+                // Held keys let go without a click, as a cancelled touch does.
+                engine_->release_keys();
                 controls_->release_all();
             }
             break;

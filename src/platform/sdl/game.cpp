@@ -29,7 +29,7 @@
 namespace rw::sdl {
 
 const char* const kGameUsage =
-    "usage: roadwise [OPTION ...]\n"
+    "Usage: roadwise [OPTION ...]\n"
     "A traffic-education game for children: road signs and road rules in narrated\n"
     "lessons, short car and pedestrian levels and free activities, in fourteen languages.\n"
     "\n"

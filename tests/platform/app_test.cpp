@@ -142,6 +142,10 @@ TEST(AppUrl, RateUsOpensTheStoreOnAPhoneAndTheWebPageOnADesktop) {
     EXPECT_EQ(rw::store_url(s, Platform::Phone), "market://details?id=org.example.kids");
     EXPECT_EQ(rw::store_url(s, Platform::Desktop), "https://kids.example.org/games/roadwise?from=game");
 
+    for (const char* phone : {"Android", "iOS"}) EXPECT_EQ(rw::platform_from_system_name(phone), Platform::Phone);
+    for (const char* desktop : {"Linux", "Windows", "Mac OS X", "FreeBSD", "Unknown", ""})
+        EXPECT_EQ(rw::platform_from_system_name(desktop), Platform::Desktop) << desktop;
+
     std::vector<std::string> opened;
     App app([&](const std::string& u) {
         opened.push_back(u);

@@ -98,6 +98,10 @@ std::string system_language_from_env() {
     return "und";
 }
 
+Platform platform_from_system_name(std::string_view name) {
+    return name == "Android" || name == "iOS" ? Platform::Phone : Platform::Desktop;
+}
+
 std::string store_url(const Settings& settings, Platform platform) {
     if (platform == Platform::Phone)
         return is_valid_application_id(settings.application_id) ? "market://details?id=" + settings.application_id

@@ -43,6 +43,11 @@ std::string system_language_from_env();
 // has an app store that shows the game's page.
 enum class Platform { Desktop, Phone };
 
+// The platform of a system named as SDL_GetPlatform() names it: "Android"
+// and "iOS" are phones, everything else ("Linux", "Windows", "Mac OS X", ...)
+// a desktop.
+Platform platform_from_system_name(std::string_view name);
+
 // The address "Rate us" opens: on a phone the store page,
 // "market://details?id=" + the application id; on a desktop the project's
 // web address. Empty when the setting behind it fails its check (an

@@ -419,6 +419,7 @@ int Game::run() {
     prefs_ = Prefs::open_file(prefs_file);
     app_ = std::make_unique<App>();
     if (!o_.lang.empty()) app_->set_system_language(o_.lang);
+    app_->set_platform(platform_from_system_name(SDL_GetPlatform()));
     sdk_ = std::make_unique<ads::Sdk>(o_.ads);
     engine_ = std::make_unique<Engine>();
     engine_->assets_dir = dirs.assets;

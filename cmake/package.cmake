@@ -11,7 +11,7 @@
 #     screenshot addresses come from the "web_address" in assets/settings.json;
 #   - the icon as SVG and as 48, 64, 128 and 256 px PNGs rendered from it here;
 #   - the man page, made by help2man from the game's own --help and --version;
-#   - the licence as /usr/share/doc/roadwise/copyright.
+#   - the licence and the changelog in /usr/share/doc/roadwise.
 # Its dependencies are the packages of the libraries the game links
 # (dpkg-shlibdeps) and the fonts it opens at run time.
 
@@ -62,13 +62,27 @@ add_custom_command(OUTPUT ${RW_MAN}.gz
   COMMENT "Writing the man page from roadwise --help"
   VERBATIM)
 list(APPEND RW_PACKAGE_FILES ${RW_MAN}.gz)
+
+# The Debian changelog; its newest entry must name this version.
+file(STRINGS ${RW_PACKAGE_SRC}/changelog rw_changelog_top LIMIT_COUNT 1)
+if(NOT rw_changelog_top MATCHES "^roadwise \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "assets/package/changelog: the newest entry is \"${rw_changelog_top}\", not version ${PROJECT_VERSION}")
+endif()
+set(RW_CHANGELOG ${RW_PACKAGE_OUT}/changelog)
+add_custom_command(OUTPUT ${RW_CHANGELOG}.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${RW_PACKAGE_SRC}/changelog ${RW_CHANGELOG}
+  COMMAND ${RW_GZIP} -9nf ${RW_CHANGELOG}
+  DEPENDS ${RW_PACKAGE_SRC}/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+list(APPEND RW_PACKAGE_FILES ${RW_CHANGELOG}.gz)
 add_custom_target(rw_package_files ALL DEPENDS ${RW_PACKAGE_FILES})
 
 install(FILES ${RW_PACKAGE_SRC}/${RW_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${RW_PACKAGE_OUT}/${RW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${RW_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${RW_APP_ID}.svg)
 install(FILES ${RW_MAN}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${RW_PACKAGE_SRC}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${RW_PACKAGE_SRC}/copyright ${RW_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME roadwise)
@@ -87,7 +101,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# An education program: the binary stays in /usr/bin, on everyone's PATH.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk")

@@ -39,7 +39,7 @@ for f in /usr/bin/roadwise /usr/share/roadwise/settings.json /usr/share/roadwise
          /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/48x48/apps/$id.png \
          /usr/share/icons/hicolor/64x64/apps/$id.png /usr/share/icons/hicolor/128x128/apps/$id.png \
          /usr/share/icons/hicolor/256x256/apps/$id.png /usr/share/man/man6/roadwise.6.gz \
-         /usr/share/doc/roadwise/copyright; do
+         /usr/share/doc/roadwise/copyright /usr/share/doc/roadwise/changelog.gz; do
     grep -qxF "$f" "$work/contents.txt" || fail "the package lacks $f"
 done
 [ "$(grep -c '^/usr/share/roadwise/audio/.*\.ogg$' "$work/contents.txt")" -ge 182 ] || fail "the package lacks narration clips"
@@ -54,9 +54,14 @@ for p in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 librsvg2-2 libbox2d
     [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = roadwise ] || fail "the package is not named roadwise"
-[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
+[ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "the package is not in section education"
 dpkg-deb -f "$deb" Homepage | grep -q '^https://' || fail "no https Homepage"
 echo "contents: $(wc -l <"$work/contents.txt") paths; Depends: $depends"
+
+lintian_rc=0
+lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || lintian_rc=$?
+grep -v "running with root privileges" "$work/lintian.txt" || true
+[ "$lintian_rc" -eq 0 ] || fail "lintian finds errors or warnings in the package"
 
 # The metadata as unpacked from the package: the desktop entry, the metainfo
 # and the whole tree (launchable, icons) pass their validators.

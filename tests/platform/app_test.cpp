@@ -346,10 +346,6 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
         {"empty unit", R"({"application_id": "org.x.y", "interstitial_unit_id": ""})", "org.x.y", kUnit,
          "\"interstitial_unit_id\" is empty"},
         {"unknown key", R"({"aplication_id": "org.x.y"})", kApp, kUnit, "unknown key \"aplication_id\""},
-        {"plain http", R"({"web_address": "http://roadwise.org/", "application_id": "org.x.y"})", "org.x.y", kUnit,
-         "\"web_address\" \"http://roadwise.org/\" is not a plain https address"},
-        {"web address not a string", R"({"web_address": ["https://roadwise.org/"]})", kApp, kUnit,
-         "\"web_address\" is not a string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,7 +354,6 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
         Settings got = Settings::load(file);
         EXPECT_EQ(got.application_id, c.app_id);
         EXPECT_EQ(got.interstitial_unit_id, c.unit_id);
-        EXPECT_EQ(got.web_address, Settings::kDefaultWebAddress);
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(c.problem), std::string::npos) << log.lines()[0];
@@ -368,5 +363,32 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
     Settings from_dir = Settings::load(dir);
     EXPECT_EQ(from_dir.application_id, kApp);
     EXPECT_EQ(log.lines().size(), 1u);
+    fs::remove_all(dir);
+}
+
+// A web address the opener must not get falls back to the project page, and
+// the other settings in the file still count.
+TEST(AppSettings, BadWebAddressFallsBackToTheProjectPage) {
+    const fs::path dir = scratch_dir("settings_web");
+    const fs::path file = dir / "settings.json";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"web_address": "http://roadwise.org/", "application_id": "org.x.y"})",
+         "\"web_address\" \"http://roadwise.org/\" is not a plain https address"},
+        {R"({"web_address": "https://roadwise.org/ --new-window file:///", "application_id": "org.x.y"})",
+         "is not a plain https address"},
+        {R"({"web_address": ["https://roadwise.org/"], "application_id": "org.x.y"})",
+         "\"web_address\" is not a string"},
+    };
+    rw::LogCapture log;
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text);
+        log.clear();
+        spit(file, text);
+        Settings got = Settings::load(file);
+        EXPECT_EQ(got.web_address, Settings::kDefaultWebAddress);
+        EXPECT_EQ(got.application_id, "org.x.y");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(problem), std::string::npos) << log.lines()[0];
+    }
     fs::remove_all(dir);
 }

@@ -77,7 +77,8 @@ public:
     const std::string& url() const { return url_; }
     void set_url_opener(UrlOpener opener) { opener_ = std::move(opener); }
 
-    // Desktop unless told otherwise (the runner's --platform).
+    // Desktop unless told otherwise: the window takes it from the system it
+    // runs on, the runner from --platform (phone by default).
     Platform platform() const { return platform_; }
     void set_platform(Platform p) { platform_ = p; }
 

@@ -495,7 +495,8 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     std::string lang = "en";
     std::uint32_t seed = 1;
     ads::Fill fill = ads::Fill::Fill;
-    Platform platform = Platform::Desktop;
+    // Like its simulated ads SDK, the runner stands in for a phone unless told otherwise.
+    Platform platform = Platform::Phone;
     std::optional<std::filesystem::path> scenes;
     bool check = false;
     std::vector<std::string> scenarios;

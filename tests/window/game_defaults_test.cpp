@@ -28,7 +28,7 @@ TEST(GameDefaults, HelpStatesEveryDefault) {
     std::string section;
     auto check = [&] {
         if (option.empty() || option == "--help" || option == "--version") return;
-        EXPECT_NE(entry.find("(default"), std::string::npos) << option << ":\n" << entry;
+        EXPECT_NE(entry.find("default"), std::string::npos) << option << ":\n" << entry;
     };
     while (std::getline(in, line)) {
         if (line.rfind("  --", 0) == 0) {

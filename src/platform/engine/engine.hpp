@@ -279,6 +279,7 @@ private:
     bool key_is_down_[kKeyCount] = {};
     std::weak_ptr<Object> key_target_[kKeyCount];
     Vec2 key_pos_[kKeyCount] = {};
+    bool key_by_focus_[kKeyCount] = {};  // the key holds the element the focus was on, not a direct-key control
     std::weak_ptr<Object> focused_;
     std::weak_ptr<Object> carried_;
     bool focus_shown_ = false;

@@ -123,6 +123,7 @@ void Engine::on_key_down(Key k) {
         if (Object* t = key_table().target(k, scripts)) {
             if (!focused() || !focus_popped_) {
                 key_target_[i] = t->weak_from_this();
+                key_by_focus_[i] = false;
                 key_pos_[i] = screen_position(*t);
                 log("keys: " + std::string(key_name(k)) + " holds '" + t->path() + "'");
                 begin_hold(*t, key_holder(k), key_pos_[i]);
@@ -166,11 +167,12 @@ void Engine::move_focus(Key k) {
     if (k == Key::Tab) to = key_is_down_[static_cast<int>(Key::Shift)] ? (at + n - 1) % n : (at + 1) % n;
     else to = focus_toward(items, at, k, right_to_left());
     if (to < 0 || to == at) return;
-    // A focused element held by Space or Return lets go, without a click, as the focus leaves it.
+    // A focused element held by Space or Return lets go, without a click, as
+    // the focus leaves it (a control held by its direct key stays held).
     for (Key h : {Key::Space, Key::Return}) {
         int hi = static_cast<int>(h);
         auto t = key_target_[hi].lock();
-        if (t && t.get() == items[static_cast<std::size_t>(at)].object) {
+        if (t && key_by_focus_[hi] && t.get() == items[static_cast<std::size_t>(at)].object) {
             key_target_[hi].reset();
             end_hold(*t, key_holder(h), key_pos_[hi], false);
         }
@@ -208,6 +210,7 @@ void Engine::activate_focused(Key k) {
     }
     int i = static_cast<int>(k);
     key_target_[i] = o.weak_from_this();
+    key_by_focus_[i] = true;
     key_pos_[i] = f.hit;
     log("keys: " + std::string(key_name(k)) + " holds '" + o.path() + "'");
     begin_hold(o, key_holder(k), f.hit);

@@ -40,6 +40,10 @@ int index_of(const std::vector<FocusItem>& items, const Object* o) {
     return -1;
 }
 
+bool is_control(const Object& o, const std::vector<Object*>& controls) {
+    return std::find(controls.begin(), controls.end(), &o) != controls.end();
+}
+
 bool takes(const Object& o, unsigned hooks) {
     for (auto& c : o.components())
         if (auto* s = dynamic_cast<Script*>(c.get()); s && s->enabled() && (s->type_info().pointer_hooks & hooks)) return true;
@@ -179,7 +183,7 @@ void Engine::move_focus(Key k) {
     }
     const FocusItem& next = items[static_cast<std::size_t>(to)];
     focused_ = next.object->weak_from_this();
-    if (key_table().is_target(*next.object, live_scripts())) focus_popped_ = false;
+    if (is_control(*next.object, key_table().targets(live_scripts()))) focus_popped_ = false;
     if (auto item = carried_.lock())
         each_script(*item, [&](Script& s) { call_hook(s, [&] { s.on_drag(PointerEvent{next.hit}); }); });
     update_focus();
@@ -247,14 +251,14 @@ void Engine::update_focus() {
     auto items = focus_candidates(*this, carrying, right_to_left());
     bool fresh = carrying != last_carrying_ || last_items_.empty();
     std::vector<std::weak_ptr<Object>> now;
-    auto scripts = live_scripts();
+    auto controls = key_table().targets(live_scripts());
     int first_new = -1;
     for (std::size_t j = 0; j < items.size(); ++j) {
         Object* o = items[j].object;
         now.push_back(o->weak_from_this());
         bool known = std::any_of(last_items_.begin(), last_items_.end(), [o](auto& w) { return w.lock().get() == o; });
         // A level's own controls (look buttons, arrows) come and go with their keys; they never take the focus.
-        if (known || key_table().is_target(*o, scripts)) continue;
+        if (known || is_control(*o, controls)) continue;
         if (first_new < 0 || items[j].order > items[static_cast<std::size_t>(first_new)].order)
             first_new = static_cast<int>(j);
     }
@@ -280,7 +284,7 @@ void Engine::update_focus() {
         int top = kNoOrder;
         for (auto& it : items) top = std::max(top, it.order);
         for (std::size_t j = 0; j < items.size() && at < 0; ++j)
-            if (items[j].order == top && key_table().is_target(*items[j].object, scripts)) at = static_cast<int>(j);
+            if (items[j].order == top && is_control(*items[j].object, controls)) at = static_cast<int>(j);
         for (std::size_t j = 0; j < items.size() && at < 0; ++j)
             if (items[j].order == top) at = static_cast<int>(j);
     }

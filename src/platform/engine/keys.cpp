@@ -144,11 +144,13 @@ Object* KeyTable::target(Key k, const std::vector<Script*>& scripts) const {
     return nullptr;
 }
 
-bool KeyTable::is_target(const Object& o, const std::vector<Script*>& scripts) const {
+std::vector<Object*> KeyTable::targets(const std::vector<Script*>& scripts) const {
+    std::vector<Object*> out;
     for (auto& e : entries_)
         for (Script* s : scripts)
-            if (s->type_name() == e.script && resolve(e, *s) == &o) return true;
-    return false;
+            if (s->type_name() == e.script)
+                if (Object* t = resolve(e, *s); t && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    return out;
 }
 
 }  // namespace rw

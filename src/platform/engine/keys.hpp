@@ -51,8 +51,8 @@ public:
 
     // The object the key holds now, among the scripts given in scene order; nullptr: none.
     Object* target(Key k, const std::vector<Script*>& scripts) const;
-    // Whether the object is a target of any entry for some script given.
-    bool is_target(const Object& o, const std::vector<Script*>& scripts) const;
+    // The objects any entry names for the scripts given (whatever their state).
+    std::vector<Object*> targets(const std::vector<Script*>& scripts) const;
 
 private:
     Object* resolve(const Entry& e, Script& s) const;

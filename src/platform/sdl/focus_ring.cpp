@@ -14,12 +14,14 @@ constexpr Color kOuter{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kBand{0.05f, 0.30f, 0.95f, 1.0f};
 constexpr Color kInner{0.02f, 0.02f, 0.10f, 1.0f};
 
-// A frame of thickness t just outside the rectangle (cx, cy, w, h).
+// A frame of thickness t just outside the rectangle (cx, cy, w, h). The
+// sides reach a pixel into the top and bottom bars, so a scaled picture shows
+// no seam at the corners.
 void frame(SceneRenderer& r, float cx, float cy, float w, float h, float t, Color c) {
     r.fill(cx, cy - h / 2 - t / 2, w + 2 * t, t, c);  // top
     r.fill(cx, cy + h / 2 + t / 2, w + 2 * t, t, c);  // bottom
-    r.fill(cx - w / 2 - t / 2, cy, t, h, c);          // left
-    r.fill(cx + w / 2 + t / 2, cy, t, h, c);          // right
+    r.fill(cx - w / 2 - t / 2, cy, t, h + 2, c);      // left
+    r.fill(cx + w / 2 + t / 2, cy, t, h + 2, c);      // right
 }
 
 }  // namespace
@@ -38,9 +40,11 @@ void draw_focus_ring(SceneRenderer& r, Vec2 centre, Vec2 size, double seconds) {
     if (x1 <= x0 || y1 <= y0) return;
     centre = {(x0 + x1) / 2, (y0 + y1) / 2};
     float w = x1 - x0 + 2 * gap, h = y1 - y0 + 2 * gap;
+    // Outside in, each band a pixel wider inwards than it shows, so that the
+    // next one covers the overlap and no seam of the picture shows between them.
+    frame(r, centre.x, centre.y, w + 20.0f, h + 20.0f, 5.0f, kOuter);
+    frame(r, centre.x, centre.y, w + 4.0f, h + 4.0f, 9.0f, kBand);
     frame(r, centre.x, centre.y, w, h, 3.0f, kInner);
-    frame(r, centre.x, centre.y, w + 6.0f, h + 6.0f, 8.0f, kBand);
-    frame(r, centre.x, centre.y, w + 22.0f, h + 22.0f, 4.0f, kOuter);
 }
 
 }  // namespace rw::sdl

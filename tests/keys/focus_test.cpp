@@ -120,10 +120,12 @@ TEST(KeyTable, ReadsEntriesAndNamesEveryBadOne) {
         {"script": "btandarcontra", "key": "sideways", "button": "btcima"},
         {"script": "btandarcontra", "key": "tab", "button": "btcima"},
         {"script": "btandarcone", "key": "up", "when": {"nofield": 1}},
-        {"script": "btandarcone", "key": "Down", "when": {"clique": 2}}
+        {"script": "btandarcone", "key": "Down", "when": {"clique": 2}},
+        {"script": "btandarcontra", "key": "up", "buton": "btcima"}
     ]})", "keys.json");
     for (const char* part : {"entry 2: no script type 'nosuchscript'", "entry 3: btandarcontra has no reference field 'clique'",
-                             "entry 4: 'sideways'", "entry 5: 'tab'", "entry 6: btandarcone has no field 'nofield'"})
+                             "entry 4: 'sideways'", "entry 5: 'tab'", "entry 6: btandarcone has no field 'nofield'",
+                             "entry 8: unknown field 'buton'"})
         EXPECT_NE(err.find(part), std::string::npos) << part << " in: " << err;
     ASSERT_EQ(t.entries().size(), 2u);
     EXPECT_EQ(t.entries()[1].key, Key::Down);

@@ -79,6 +79,13 @@ std::string KeyTable::parse(const std::string& text, const std::string& where) {
             problem(i, "needs \"script\" and \"key\" strings");
             continue;
         }
+        bool known = true;
+        for (auto& [field, value] : e.items())
+            if (field != "script" && field != "key" && field != "button" && field != "when") {
+                problem(i, "unknown field '" + field + "' (script, key, button, when)");
+                known = false;
+            }
+        if (!known) continue;
         Entry out;
         out.script = e["script"].get<std::string>();
         const TypeInfo* info = find_type(out.script);

@@ -30,21 +30,24 @@ def grass():
     return [place("bg_grass", 0, 0, W, H)]
 
 
+def crossing():
+    """A street across the pavement, its zebra and the yellow waiting line."""
+    return grass() + [
+        place("ped_pavement", 0, 100, W, 70),
+        place("ped_street", 150, 0, 80, H), place("ped_zebra", 150, 100, 80, 70),
+        place("ped_wait_line", 262, 100, 18, 70),
+    ]
+
+
 # 1: the pedestrian light: wait at the yellow line for the green walking figure
-light = grass() + [
-    place("ped_pavement", 0, 100, W, 70),
-    place("ped_street", 150, 0, 80, H), place("ped_zebra", 150, 100, 80, 70),
-    place("ped_wait_line", 262, 100, 18, 70),
+light = crossing() + [
     place("ped_light_green", 236, 40, 28, 56), place("ped_light_green", 236, 174, 28, 56),
     place("car_side_red", 160, 10, 34, 54),
     place("ped_walk1", 282, 88, 36, 72),
     place("btn_walk", 400, 180, 105, 75),
 ]
 # 2: look both ways: at the line the two look buttons beside the child, one ring full
-look = grass() + [
-    place("ped_pavement", 0, 100, W, 70),
-    place("ped_street", 150, 0, 80, H), place("ped_zebra", 150, 100, 80, 70),
-    place("ped_wait_line", 262, 100, 18, 70),
+look = crossing() + [
     place("car_side_blue", 160, 6, 34, 54),
     place("ped_look_up", 282, 88, 36, 72),
     place("btn_look_up_done", 276, 12, 72, 72), place("look_ring_8", 276, 12, 72, 72),

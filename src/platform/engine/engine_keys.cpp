@@ -5,10 +5,11 @@
 // - Space, Up, Down, Left, Right: to the control the key table gives it in this
 //   scene (held while the key is down), except while the focus rests on
 //   elements that came up and took it (a result panel): then as below, until
-//   the focus is moved back onto a level control.
+//   the focus is moved back onto a level control. An arrow the level's
+//   controls use does nothing while none of them can take it.
 // - Tab (Shift+Tab backwards) and the arrows: move the focus; the first such
-//   key only shows it, on the scene's first direct-key control or else on its
-//   first element in reading order, of the topmost layer.
+//   key only shows it, on the scene's first direct-key control or else on the
+//   first element in reading order of the topmost layer.
 // - Space and Return: hold the focused element as a finger would; letting go
 //   clicks a button or taps a script. An element that can be dragged is picked
 //   up instead, and the next Space or Return on an element that takes drops
@@ -124,19 +125,21 @@ void Engine::on_key_down(Key k) {
     }
     if ((k == Key::Space || k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right) && !carried()) {
         auto scripts = live_scripts();
-        if (Object* t = key_table().target(k, scripts)) {
-            if (!focused() || !focus_popped_) {
-                key_target_[i] = t->weak_from_this();
-                key_by_focus_[i] = false;
-                key_pos_[i] = screen_position(*t);
-                log("keys: " + std::string(key_name(k)) + " holds '" + t->path() + "'");
-                begin_hold(*t, key_holder(k), key_pos_[i]);
-                // The ring shows on the level's control from now on, so that a
-                // panel that comes up takes it and the same key answers there.
-                if (!focus_shown_) show_focus();
-                return;
-            }
+        bool level_key = !focused() || !focus_popped_;
+        if (Object* t = key_table().target(k, scripts); t && level_key) {
+            key_target_[i] = t->weak_from_this();
+            key_by_focus_[i] = false;
+            key_pos_[i] = screen_position(*t);
+            log("keys: " + std::string(key_name(k)) + " holds '" + t->path() + "'");
+            begin_hold(*t, key_holder(k), key_pos_[i]);
+            // The ring shows on the level's control from now on, so that a
+            // panel that comes up takes it and the same key answers there.
+            if (!focus_shown_) show_focus();
+            return;
         }
+        // A key of this level's controls never moves the focus while they are
+        // hidden (the look buttons before the kerb): Left pressed early does nothing.
+        if (level_key && k != Key::Space && key_table().claims(k, scripts)) return;
     }
     if (k == Key::Space || k == Key::Return) activate_focused(k);
     else move_focus(k);
@@ -280,11 +283,11 @@ void Engine::update_focus() {
             }
         }
     } else if (at < 0) {
-        // First shown: the level's own control, else the first element, of the topmost layer.
+        // First shown: the level's own control, else the first element of the topmost layer.
         int top = kNoOrder;
         for (auto& it : items) top = std::max(top, it.order);
         for (std::size_t j = 0; j < items.size() && at < 0; ++j)
-            if (items[j].order == top && is_control(*items[j].object, controls)) at = static_cast<int>(j);
+            if (is_control(*items[j].object, controls)) at = static_cast<int>(j);
         for (std::size_t j = 0; j < items.size() && at < 0; ++j)
             if (items[j].order == top) at = static_cast<int>(j);
     }

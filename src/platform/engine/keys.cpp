@@ -151,6 +151,14 @@ Object* KeyTable::target(Key k, const std::vector<Script*>& scripts) const {
     return nullptr;
 }
 
+bool KeyTable::claims(Key k, const std::vector<Script*>& scripts) const {
+    for (auto& e : entries_)
+        if (e.key == k)
+            for (Script* s : scripts)
+                if (s->type_name() == e.script) return true;
+    return false;
+}
+
 std::vector<Object*> KeyTable::targets(const std::vector<Script*>& scripts) const {
     std::vector<Object*> out;
     for (auto& e : entries_)

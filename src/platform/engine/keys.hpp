@@ -51,6 +51,9 @@ public:
 
     // The object the key holds now, among the scripts given in scene order; nullptr: none.
     Object* target(Key k, const std::vector<Script*>& scripts) const;
+    // Whether some entry for the key has a script among those given (the key
+    // belongs to the level's controls, whether one can be pressed now or not).
+    bool claims(Key k, const std::vector<Script*>& scripts) const;
     // The objects any entry names for the scripts given (whatever their state).
     std::vector<Object*> targets(const std::vector<Script*>& scripts) const;
 

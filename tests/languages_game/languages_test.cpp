@@ -125,6 +125,21 @@ TEST_F(LanguageScreen, EachButtonStoresItsNumberAndOpensTheMenu) {
     EXPECT_TRUE(logs.contains("lingua: 0"));
 }
 
+TEST_F(LanguageScreen, TheButtonOfTheLanguageInUseIsMarked) {
+    const char* buttons[] = {"ptbr", "enus", "russo", "espanhol", "japones", "chines", "indonesio",
+                             "frances", "hindi", "italiano", "arabe", "alemao", "grego", "coreano"};
+    for (float number : {11.0f, 1.0f, 0.0f, 7.5f}) {
+        SCOPED_TRACE(number);
+        prefs.set_float("linguaa", number);
+        open("linguagem");
+        frames(1);
+        for (int n = 1; n <= 14; ++n) {
+            const auto& sprite = comp<rw::UiImage>(std::string("ui/botoes/") + buttons[n - 1]).sprite.name;
+            EXPECT_EQ(sprite, static_cast<float>(n) == number ? "btn_chosen" : "btn_plain") << buttons[n - 1];
+        }
+    }
+}
+
 // The system-language default across two runs of the game sharing one store.
 using rw_test::run_sim;
 

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "lessons/narration.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/settings.hpp"
 #include "platform/engine/engine.hpp"
@@ -353,6 +354,7 @@ void Game::after_frame(double work_start) {
     scene_time_ += engine_->dt();
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
+        card_.use_language(engine_->assets_dir, lessons::language_number(prefs_->get_float("linguaa", 0.0f)));
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));

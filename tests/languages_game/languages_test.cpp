@@ -32,7 +32,7 @@ TEST_F(TextTable, ColumnsByExactLanguageNumber) {
     const Case cases[] = {
         {2.0f, "Speed Bump", "STOP", "You win!"},
         {5.0f, "スピードバンプ", "止まれ", "勝利！"},
-        {12.0f, "Speed Bump", "STOP", "Gewonnen!"},
+        {12.0f, "Bodenschwelle", "STOP", "Gewonnen!"},
         {1.0f, "Quebra-molas", "PARE", "VOCÊ GANHOU"},
         {14.0f, "스피드 범프", "정지", "승리하였습니다!"},
     };
@@ -57,8 +57,8 @@ TEST_F(TextTable, ColumnsByExactLanguageNumber) {
     prefs.set_float("linguaa", 12.0f);
     open("all_texts");
     frames(1);
-    EXPECT_EQ(text("titulo6"), "Arbeiten auf der Strecke");
-    EXPECT_EQ(text("titulo7"), "Arbeiten auf der Strecke");
+    EXPECT_EQ(text("titulo6"), "Baustelle");
+    EXPECT_EQ(text("titulo7"), "Einbahnstraße") << "no longer a copy of lesson 6's title";
 }
 
 TEST_F(TextTable, ANumberOutsideTheTableLeavesTheSceneTexts) {

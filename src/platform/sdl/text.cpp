@@ -125,8 +125,34 @@ int TtfFonts::measure(Face face, int px, bool rtl, std::string_view utf8) {
 FaceMetrics TtfFonts::metrics(Face face, int px) {
     TTF_Font* f = font(face, px);
     if (!f) return {px, px / 4, px * 5 / 4};
-    return {TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
+    FaceMetrics m{TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
+    // The Arabic and Devanagari faces keep room for stacked marks far beyond
+    // their letters (the Arabic line skip is about twice the size): their
+    // lines are sized and centred by the letters themselves.
+    const std::u32string_view letters = face == Face::Arabic       ? U"\u0623\u0625\u0644\u0643\u0637\u064A\u062C\u0639\u0646\u0645"
+                                        : face == Face::Devanagari ? U"\u0915\u092B\u093F\u0940\u0941\u0942\u0943\u0947\u0948"
+                                                                   : U"";
+    if (letters.empty()) return m;
+    auto key = std::make_pair(face, px);
+    auto it = glyph_extents_.find(key);
+    if (it == glyph_extents_.end()) {
+        int top = 0, bottom = 0;
+        for (char32_t c : letters) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+            top = std::max(top, maxy);
+            bottom = std::max(bottom, -miny);
+        }
+        // A little room for the marks over the tallest letters.
+        it = glyph_extents_.emplace(key, std::make_pair(top + px / 10, bottom + px / 20)).first;
+    }
+    if (it->second.first <= 0) return m;
+    m.glyph_ascent = std::min(it->second.first, m.ascent);
+    m.glyph_descent = std::min(it->second.second, m.descent);
+    return m;
 }
+
+void TtfFonts::set_language(int language) { cjk_ = cjk_face_for_language(language); }
 
 SDL_Surface* TtfFonts::render(Face face, int px, bool rtl, std::string_view utf8) {
     if (utf8.empty()) return nullptr;
@@ -214,7 +240,8 @@ const TextImage& TextCache::get(const void* owner, const std::string& text, int 
     auto it = entries_.find(owner);
     if (it != entries_.end()) {
         Entry& e = it->second;
-        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align) {
+        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align &&
+            e.cjk == fonts_.cjk()) {
             e.used = frame_;
             return e.image;
         }
@@ -222,9 +249,10 @@ const TextImage& TextCache::get(const void* owner, const std::string& text, int 
         entries_.erase(it);
     }
     TextLayout layout = layout_text(fonts_, text, static_cast<float>(box_w), static_cast<float>(box_h), px, align,
-                                    std::min(px, 8));
+                                    std::min(px, 8), fonts_.hints(static_cast<float>(box_h)));
     Entry e{text, box_w, box_h, px, align,
-            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h)), frame_};
+            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h)), frame_,
+            fonts_.cjk()};
     return entries_.emplace(owner, std::move(e)).first->second.image;
 }
 

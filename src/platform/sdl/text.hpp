@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/text_layout.hpp"
@@ -36,6 +37,13 @@ public:
     // Shaped text in white on transparent (ARGB8888); null when it cannot be drawn.
     SDL_Surface* render(Face face, int px, bool rtl, std::string_view utf8);
 
+    // The chosen language number (1 ... 14, 0 for none): it picks the CJK face.
+    void set_language(int language);
+    std::optional<Face> cjk() const { return cjk_; }
+    // Layout hints for a label box of that height: the language's CJK face and
+    // the side margin a caption keeps inside its box.
+    LayoutHints hints(float box_h) const { return {cjk_, caption_margin(box_h)}; }
+
 private:
     TTF_Font* font(Face face, int px);
     TTF_Font* prepared(Face face, int px, bool rtl, std::string_view utf8);
@@ -46,6 +54,9 @@ private:
     };
     std::array<Slot, kFaceCount> slots_{};
     bool ttf_ok_ = false;
+    std::optional<Face> cjk_;
+    // Letter extents above and below the baseline of the Arabic and Devanagari faces, by size.
+    std::map<std::pair<Face, int>, std::pair<int, int>> glyph_extents_;
 };
 
 // A laid-out label: a white texture (tint it with colour mod) placed at
@@ -83,6 +94,7 @@ private:
         Align align;
         TextImage image;
         long used;
+        std::optional<Face> cjk;  // the CJK face it was laid out with
     };
     SDL_Renderer* renderer_;
     TtfFonts& fonts_;

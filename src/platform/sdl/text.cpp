@@ -132,22 +132,41 @@ FaceMetrics TtfFonts::metrics(Face face, int px) {
     const std::u32string_view letters = face == Face::Arabic       ? U"\u0623\u0625\u0644\u0643\u0637\u064A\u062C\u0639\u0646\u0645"
                                         : face == Face::Devanagari ? U"\u0915\u092B\u093F\u0940\u0941\u0942\u0943\u0947\u0948"
                                                                    : U"";
+    // The body of the script: the teeth of seen, the headline of ka.
+    const char32_t body = face == Face::Arabic ? U'\u0633' : U'\u0915';
     if (letters.empty()) return m;
     auto key = std::make_pair(face, px);
     auto it = glyph_extents_.find(key);
     if (it == glyph_extents_.end()) {
-        int top = 0, bottom = 0;
-        for (char32_t c : letters) {
+        auto extent = [](TTF_Font* font, char32_t c, int& top, int& bottom) {
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-            if (TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
-            top = std::max(top, maxy);
-            bottom = std::max(bottom, -miny);
-        }
+            if (TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+            top = maxy;
+            bottom = -miny;
+            return true;
+        };
+        int top = 0, bottom = 0, t = 0, b = 0;
+        for (char32_t c : letters)
+            if (extent(f, c, t, b)) {
+                top = std::max(top, t);
+                bottom = std::max(bottom, b);
+            }
         // A little room for the marks over the tallest letters.
-        it = glyph_extents_.emplace(key, std::make_pair(top + px / 10, bottom + px / 20)).first;
+        int ascent = top + px / 10, descent = bottom + px / 20;
+        // Centred like Latin text: the middle of the body sits where the
+        // middle of a Latin x-height would in a line of the Latin face.
+        int body_top = 0, x_top = 0;
+        TTF_Font* latin = font(Face::Sans, px);
+        if (latin && extent(f, body, body_top, b) && extent(latin, U'x', x_top, b)) {
+            const float latin_box_mid = (TTF_FontAscent(latin) + TTF_FontDescent(latin)) / 2.0f;
+            const float below = latin_box_mid - x_top / 2.0f;  // x middle under the box middle
+            ascent = std::max(ascent, static_cast<int>(std::lround(descent + 2 * (below + body_top / 2.0f))));
+        }
+        it = glyph_extents_.emplace(key, std::make_pair(ascent, descent)).first;
+        font(face, px);  // back at this face's size
     }
     if (it->second.first <= 0) return m;
-    m.glyph_ascent = std::min(it->second.first, m.ascent);
+    m.glyph_ascent = it->second.first;
     m.glyph_descent = std::min(it->second.second, m.descent);
     return m;
 }

@@ -353,7 +353,7 @@ void Game::after_frame(double work_start) {
     }
     scene_time_ += engine_->dt();
     const int language = lessons::language_number(prefs_->get_float("linguaa", 0.0f));
-    if (scene_renderer_) scene_renderer_->fonts().set_language(language);
+    if (scene_renderer_) scene_renderer_->texts().use_language(language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
         card_.use_language(engine_->assets_dir, language);

@@ -58,7 +58,7 @@ public:
     const Viewport& viewport() const { return vp_; }
     SDL_Renderer* sdl() const { return r_; }
     ArtCache& art() { return *art_; }
-    TtfFonts& fonts() { return *fonts_; }
+    TextCache& texts() { return *text_; }
 
     // Drawing in design pixels, for overlays.
     void fill(float cx, float cy, float w, float h, Color c);

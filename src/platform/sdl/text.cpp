@@ -173,6 +173,8 @@ FaceMetrics TtfFonts::metrics(Face face, int px) {
 
 void TtfFonts::set_language(int language) { cjk_ = cjk_face_for_language(language); }
 
+LayoutHints TtfFonts::hints(float box_h) { return {cjk_, caption_margin(box_h)}; }
+
 SDL_Surface* TtfFonts::render(Face face, int px, bool rtl, std::string_view utf8) {
     if (utf8.empty()) return nullptr;
     TTF_Font* f = prepared(face, px, rtl, utf8);
@@ -259,8 +261,7 @@ const TextImage& TextCache::get(const void* owner, const std::string& text, int 
     auto it = entries_.find(owner);
     if (it != entries_.end()) {
         Entry& e = it->second;
-        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align &&
-            e.cjk == fonts_.cjk()) {
+        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align) {
             e.used = frame_;
             return e.image;
         }
@@ -268,10 +269,9 @@ const TextImage& TextCache::get(const void* owner, const std::string& text, int 
         entries_.erase(it);
     }
     TextLayout layout = layout_text(fonts_, text, static_cast<float>(box_w), static_cast<float>(box_h), px, align,
-                                    std::min(px, 8), fonts_.hints(static_cast<float>(box_h)));
+                                    std::min(px, 8));
     Entry e{text, box_w, box_h, px, align,
-            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h)), frame_,
-            fonts_.cjk()};
+            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h)), frame_};
     return entries_.emplace(owner, std::move(e)).first->second.image;
 }
 
@@ -285,6 +285,12 @@ void TextCache::end_frame(long keep) {
             ++it;
         }
     }
+}
+
+void TextCache::use_language(int language) {
+    if (fonts_.cjk() == cjk_face_for_language(language)) return;
+    fonts_.set_language(language);
+    clear();  // laid out with the other language's CJK face
 }
 
 }  // namespace rw::sdl

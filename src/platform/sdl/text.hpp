@@ -40,9 +40,8 @@ public:
     // The chosen language number (1 ... 14, 0 for none): it picks the CJK face.
     void set_language(int language);
     std::optional<Face> cjk() const { return cjk_; }
-    // Layout hints for a label box of that height: the language's CJK face and
-    // the side margin a caption keeps inside its box.
-    LayoutHints hints(float box_h) const { return {cjk_, caption_margin(box_h)}; }
+    // The language's CJK face and the side margin a caption keeps inside its box.
+    LayoutHints hints(float box_h) override;
 
 private:
     TTF_Font* font(Face face, int px);
@@ -86,6 +85,8 @@ public:
     void end_frame(long keep = 120);
     void clear();
     std::size_t size() const { return entries_.size(); }
+    // The chosen language number: a change of its CJK face lays every label out again.
+    void use_language(int language);
 
 private:
     struct Entry {
@@ -94,7 +95,6 @@ private:
         Align align;
         TextImage image;
         long used;
-        std::optional<Face> cjk;  // the CJK face it was laid out with
     };
     SDL_Renderer* renderer_;
     TtfFonts& fonts_;

@@ -474,8 +474,8 @@ std::optional<Face> cjk_face_for_language(int language) {
 float caption_margin(float box_h) { return std::clamp(box_h * 0.12f, 4.0f, 12.0f); }
 
 TextLayout layout_text(Fonts& fonts, std::string_view utf8, float box_w, float box_h, int px, Align align,
-                       int min_px, const LayoutHints& hints) {
-    Layouter l(fonts, utf8, align, hints);
+                       int min_px, const std::optional<LayoutHints>& hints) {
+    Layouter l(fonts, utf8, align, hints ? *hints : fonts.hints(box_h));
     px = std::max(px, 1);
     min_px = std::clamp(min_px, 1, px);
     // The largest size that fits. Fitting does not always grow as the size

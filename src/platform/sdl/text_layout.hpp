@@ -61,6 +61,14 @@ struct FaceMetrics {
     int glyph_descent = -1;
 };
 
+struct LayoutHints {
+    // The CJK face of the chosen language (Japanese, Korean or Chinese); none:
+    // the text decides.
+    std::optional<Face> cjk;
+    // Room kept free at the left and right edges of the box, in pixels.
+    float margin = 0;
+};
+
 class Fonts {
 public:
     virtual ~Fonts() = default;
@@ -68,6 +76,9 @@ public:
     // Advance width of shaped text, in pixels.
     virtual int measure(Face face, int px, bool rtl, std::string_view utf8) = 0;
     virtual FaceMetrics metrics(Face face, int px) = 0;
+    // What a label box of that height is laid out with when the caller names
+    // nothing: none by default.
+    virtual LayoutHints hints(float /*box_h*/) { return {}; }
 };
 
 enum class Align : std::uint8_t { Left, Center, Right };
@@ -97,14 +108,6 @@ struct TextLayout {
     bool fits = true;  // false only when even the smallest size overflows
 };
 
-struct LayoutHints {
-    // The CJK face of the chosen language (Japanese, Korean or Chinese); none:
-    // the text decides.
-    std::optional<Face> cjk;
-    // Room kept free at the left and right edges of the box, in pixels.
-    float margin = 0;
-};
-
 // The CJK face for language number 1 ... 14 (5 Japanese, 6 Chinese, 14
 // Korean); none for the others.
 std::optional<Face> cjk_face_for_language(int language);
@@ -113,8 +116,8 @@ std::optional<Face> cjk_face_for_language(int language);
 float caption_margin(float box_h);
 
 // Lays out text in a box of box_w x box_h pixels starting at px and shrinking
-// down to min_px when needed.
+// down to min_px when needed, with the given hints or else the fonts' own.
 TextLayout layout_text(Fonts& fonts, std::string_view utf8, float box_w, float box_h, int px, Align align,
-                       int min_px = 8, const LayoutHints& hints = {});
+                       int min_px = 8, const std::optional<LayoutHints>& hints = std::nullopt);
 
 }  // namespace rw::sdl

@@ -14,6 +14,7 @@
 
 #include "../shell/shell_fixture.hpp"
 #include "platform/engine/components.hpp"
+#include "platform/sdl/text_layout.hpp"
 
 namespace {
 
@@ -30,10 +31,23 @@ const std::set<std::string> kSameInEveryLanguage = {
     "OK",
 };
 
-// Text with no letter (a score, a speed, "+", "?") needs no translation.
+// Labels whose text a script sets only when they are shown, by path ending.
+const std::vector<std::string> kFilledWhenShown = {
+    "motivo/figura/palavra",  // the lose panel's stop sign: motivo writes the stop word with the loss reason
+};
+
+// Text with no letter (a score, a speed, "+", "← →") needs no translation.
 bool has_letter(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80 || std::isalpha(c)) return true;
+    for (char32_t c : rw::sdl::utf8_to_u32(s)) {
+        const rw::sdl::Script script = rw::sdl::script_of(c);
+        if (script != rw::sdl::Script::Common && script != rw::sdl::Script::Inherited) return true;
+    }
+    return false;
+}
+
+bool filled_when_shown(const std::string& path) {
+    for (const auto& end : kFilledWhenShown)
+        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return true;
     return false;
 }
 
@@ -88,7 +102,7 @@ TEST_F(ShownLabels, NoLabelKeepsItsPortugueseTextInAnotherLanguage) {
                 auto pt = portuguese.find(path);
                 if (pt == portuguese.end() || pt->second != text) continue;
                 ++compared;
-                if (!has_letter(text) || kSameInEveryLanguage.count(text)) continue;
+                if (!has_letter(text) || kSameInEveryLanguage.count(text) || filled_when_shown(path)) continue;
                 ADD_FAILURE() << scene << ": " << path << " still reads \"" << text << "\" in language "
                               << language;
             }

@@ -102,6 +102,27 @@ TEST(TextLayout, ArabicIsSizedByItsLettersNotByItsTallLineSkip) {
     EXPECT_EQ(layout_text(f, "Walk", 220, 60, 34, Align::Center).line_height, 34 * 5 / 4);
 }
 
+TEST(TextLayout, DevanagariSitsWhereLatinTextWouldToBeCentred) {
+    // The Devanagari face's letters, and the first baseline that centres
+    // their body as a Latin line's x-height is centred.
+    struct Deva : FakeFonts {
+        FaceMetrics metrics(Face face, int px) override {
+            if (face != Face::Devanagari) return FakeFonts::metrics(face, px);
+            FaceMetrics m{px * 15 / 10, px * 6 / 10, px * 2};
+            m.glyph_ascent = px * 9 / 10;
+            m.glyph_descent = px * 3 / 10;
+            m.centre_ascent = px * 11 / 10;
+            return m;
+        }
+    } f;
+    TextLayout one = layout_text(f, "भाषा", 300, 200, 30, Align::Center);
+    EXPECT_FLOAT_EQ(one.ascent, 33) << "the first baseline is the centring one";
+    EXPECT_FLOAT_EQ(one.line_height, 27 + 9 + 6) << "lines are spaced by the letters";
+    EXPECT_FLOAT_EQ(one.height, one.line_height + (33 - 27)) << "the box holds the lowered line";
+    TextLayout two = layout_text(f, "भाषा\nभाषा", 300, 200, 30, Align::Center);
+    EXPECT_FLOAT_EQ(two.height, 2 * two.line_height + (33 - 27)) << "only the first line is lowered";
+}
+
 TEST(TextLayout, TheChosenLanguagePicksTheFaceOfKanjiOnlyText) {
     FakeFonts f;
     struct Case {

@@ -152,7 +152,7 @@ FaceMetrics TtfFonts::metrics(Face face, int px) {
                 bottom = std::max(bottom, b);
             }
         // A little room for the marks over the tallest letters.
-        int ascent = top + px / 10, descent = bottom + px / 20;
+        GlyphExtent g{top + px / 10, bottom + px / 20, -1};
         // Centred like Latin text: the middle of the body sits where the
         // middle of a Latin x-height would in a line of the Latin face.
         int body_top = 0, x_top = 0;
@@ -160,14 +160,15 @@ FaceMetrics TtfFonts::metrics(Face face, int px) {
         if (latin && extent(f, body, body_top, b) && extent(latin, U'x', x_top, b)) {
             const float latin_box_mid = (TTF_FontAscent(latin) + TTF_FontDescent(latin)) / 2.0f;
             const float below = latin_box_mid - x_top / 2.0f;  // x middle under the box middle
-            ascent = std::max(ascent, static_cast<int>(std::lround(descent + 2 * (below + body_top / 2.0f))));
+            g.centre = static_cast<int>(std::lround(g.descent + 2 * (below + body_top / 2.0f)));
         }
-        it = glyph_extents_.emplace(key, std::make_pair(ascent, descent)).first;
+        it = glyph_extents_.emplace(key, g).first;
         font(face, px);  // back at this face's size
     }
-    if (it->second.first <= 0) return m;
-    m.glyph_ascent = it->second.first;
-    m.glyph_descent = std::min(it->second.second, m.descent);
+    if (it->second.ascent <= 0) return m;
+    m.glyph_ascent = it->second.ascent;
+    m.glyph_descent = std::min(it->second.descent, m.descent);
+    m.centre_ascent = it->second.centre;
     return m;
 }
 

@@ -54,8 +54,11 @@ private:
     std::array<Slot, kFaceCount> slots_{};
     bool ttf_ok_ = false;
     std::optional<Face> cjk_;
-    // Letter extents above and below the baseline of the Arabic and Devanagari faces, by size.
-    std::map<std::pair<Face, int>, std::pair<int, int>> glyph_extents_;
+    // Letter extents of the Arabic and Devanagari faces, by size (see FaceMetrics).
+    struct GlyphExtent {
+        int ascent, descent, centre;
+    };
+    std::map<std::pair<Face, int>, GlyphExtent> glyph_extents_;
 };
 
 // A laid-out label: a white texture (tint it with colour mod) placed at

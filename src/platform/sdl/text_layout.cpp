@@ -112,21 +112,26 @@ public:
     TextLayout at(int px, float box_w, float box_h, bool char_breaks) {
         TextLayout out;
         out.px = px;
-        int ascent = 0, lh = 0;
+        int ascent = 0, first = 0, lh = 0;
         for (int f = 0; f < kFaceCount; ++f) {
             if (!used_[f]) continue;
             auto fm = fonts_.metrics(static_cast<Face>(f), px);
             if (fm.glyph_ascent >= 0 && fm.glyph_descent >= 0) {
                 // Sized by the letters, with the line gap of a Latin face.
                 ascent = std::max(ascent, fm.glyph_ascent);
+                first = std::max({first, fm.glyph_ascent, fm.centre_ascent});
                 lh = std::max(lh, fm.glyph_ascent + fm.glyph_descent + (px + 4) / 5);
             } else {
                 ascent = std::max(ascent, fm.ascent);
+                first = std::max(first, fm.ascent);
                 lh = std::max({lh, fm.line_skip, fm.ascent + fm.descent});
             }
         }
         out.line_height = static_cast<float>(lh);
-        out.ascent = static_cast<float>(ascent);
+        // The first line may sit lower than the line height alone gives, to
+        // be centred as Latin text is; the lines after it keep their spacing.
+        out.ascent = static_cast<float>(first);
+        const float lift = static_cast<float>(first - ascent);
         const float margin = std::clamp(hints_.margin, 0.0f, box_w / 4);
         const float inner_w = box_w - 2 * margin;
         bool overflow = false;
@@ -137,7 +142,7 @@ public:
             }
         }
         for (auto& l : out.lines) out.width = std::max(out.width, l.width);
-        out.height = out.line_height * static_cast<float>(out.lines.size());
+        out.height = out.line_height * static_cast<float>(out.lines.size()) + lift;
         out.fits = !overflow && out.width <= inner_w + 0.01f && out.height <= box_h + 0.01f;
         return out;
     }

@@ -59,6 +59,10 @@ struct FaceMetrics {
     // take; -1: size lines by ascent, descent and line skip.
     int glyph_ascent = -1;
     int glyph_descent = -1;
+    // For such a face: the first baseline's distance from the top that
+    // centres its letters as a line of Latin text is centred (at least
+    // glyph_ascent); -1: glyph_ascent.
+    int centre_ascent = -1;
 };
 
 struct LayoutHints {

@@ -111,16 +111,16 @@ TEST(TextLayout, DevanagariSitsWhereLatinTextWouldToBeCentred) {
             FaceMetrics m{px * 15 / 10, px * 6 / 10, px * 2};
             m.glyph_ascent = px * 9 / 10;
             m.glyph_descent = px * 3 / 10;
-            m.centre_ascent = px * 11 / 10;
+            m.centre_height = px * 4 / 10;  // the first baseline then 9 + 2 * 12 = 33 px down
             return m;
         }
     } f;
     TextLayout one = layout_text(f, "भाषा", 300, 200, 30, Align::Center);
     EXPECT_FLOAT_EQ(one.ascent, 33) << "the first baseline is the centring one";
     EXPECT_FLOAT_EQ(one.line_height, 27 + 9 + 6) << "lines are spaced by the letters";
-    EXPECT_FLOAT_EQ(one.height, one.line_height + (33 - 27)) << "the box holds the lowered line";
+    EXPECT_FLOAT_EQ(one.height, 33 + 9) << "from the top to the letters' bottom: the line gap is between lines";
     TextLayout two = layout_text(f, "भाषा\nभाषा", 300, 200, 30, Align::Center);
-    EXPECT_FLOAT_EQ(two.height, 2 * two.line_height + (33 - 27)) << "only the first line is lowered";
+    EXPECT_FLOAT_EQ(two.height, two.line_height + 33 + 9) << "only the first line is lowered";
 }
 
 TEST(TextLayout, TheChosenLanguagePicksTheFaceOfKanjiOnlyText) {

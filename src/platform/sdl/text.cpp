@@ -160,7 +160,7 @@ FaceMetrics TtfFonts::metrics(Face face, int px) {
         if (latin && extent(f, body, body_top, b) && extent(latin, U'x', x_top, b)) {
             const float latin_box_mid = (TTF_FontAscent(latin) + TTF_FontDescent(latin)) / 2.0f;
             const float below = latin_box_mid - x_top / 2.0f;  // x middle under the box middle
-            g.centre = static_cast<int>(std::lround(g.descent + 2 * (below + body_top / 2.0f)));
+            g.centre = static_cast<int>(std::lround(below + body_top / 2.0f));
         }
         it = glyph_extents_.emplace(key, g).first;
         font(face, px);  // back at this face's size
@@ -168,8 +168,23 @@ FaceMetrics TtfFonts::metrics(Face face, int px) {
     if (it->second.ascent <= 0) return m;
     m.glyph_ascent = it->second.ascent;
     m.glyph_descent = std::min(it->second.descent, m.descent);
-    m.centre_ascent = it->second.centre;
+    m.centre_height = it->second.centre;
     return m;
+}
+
+bool TtfFonts::ink(Face face, int px, std::u32string_view chars, int& top, int& bottom) {
+    TTF_Font* f = font(face, px);
+    if (!f) return false;
+    bool any = false;
+    top = bottom = 0;
+    for (char32_t c : chars) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (c == U' ' || TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+        top = std::max(top, maxy);
+        bottom = std::max(bottom, -miny);
+        any = true;
+    }
+    return any;
 }
 
 void TtfFonts::set_language(int language) { cjk_ = cjk_face_for_language(language); }

@@ -34,6 +34,7 @@ public:
     bool has_glyph(Face face, char32_t c) override;
     int measure(Face face, int px, bool rtl, std::string_view utf8) override;
     FaceMetrics metrics(Face face, int px) override;
+    bool ink(Face face, int px, std::u32string_view chars, int& top, int& bottom) override;
     // Shaped text in white on transparent (ARGB8888); null when it cannot be drawn.
     SDL_Surface* render(Face face, int px, bool rtl, std::string_view utf8);
 

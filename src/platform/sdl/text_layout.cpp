@@ -112,26 +112,33 @@ public:
     TextLayout at(int px, float box_w, float box_h, bool char_breaks) {
         TextLayout out;
         out.px = px;
-        int ascent = 0, first = 0, lh = 0;
+        // Per face: the room above the baseline that a line needs, where the
+        // first baseline sits, the room below, and the gap to the next line.
+        int top = 0, first = 0, below = 0, gap = 0, centre = -1;
         for (int f = 0; f < kFaceCount; ++f) {
             if (!used_[f]) continue;
-            auto fm = fonts_.metrics(static_cast<Face>(f), px);
+            const Face face = static_cast<Face>(f);
+            auto fm = fonts_.metrics(face, px);
             if (fm.glyph_ascent >= 0 && fm.glyph_descent >= 0) {
-                // Sized by the letters, with the line gap of a Latin face.
-                ascent = std::max(ascent, fm.glyph_ascent);
-                first = std::max({first, fm.glyph_ascent, fm.centre_ascent});
-                lh = std::max(lh, fm.glyph_ascent + fm.glyph_descent + (px + 4) / 5);
+                // Sized by the letters of this text (room for marks over the
+                // tallest), lines apart by a fifth of the size.
+                int t = fm.glyph_ascent, b = fm.glyph_descent, it = 0, ib = 0;
+                if (fonts_.ink(face, px, chars_[f], it, ib)) {
+                    t = std::min(t, it + px / 10);
+                    b = std::min(b, ib + px / 20);
+                }
+                top = std::max(top, t);
+                first = std::max(first, t);
+                below = std::max(below, b);
+                gap = std::max(gap, (px + 4) / 5);
+                centre = std::max(centre, fm.centre_height);
             } else {
-                ascent = std::max(ascent, fm.ascent);
+                top = std::max(top, fm.ascent);
                 first = std::max(first, fm.ascent);
-                lh = std::max({lh, fm.line_skip, fm.ascent + fm.descent});
+                below = std::max(below, std::max(fm.line_skip, fm.ascent + fm.descent) - fm.ascent);
             }
         }
-        out.line_height = static_cast<float>(lh);
-        // The first line may sit lower than the line height alone gives, to
-        // be centred as Latin text is; the lines after it keep their spacing.
-        out.ascent = static_cast<float>(first);
-        const float lift = static_cast<float>(first - ascent);
+        out.line_height = static_cast<float>(top + below + gap);
         const float margin = std::clamp(hints_.margin, 0.0f, box_w / 4);
         const float inner_w = box_w - 2 * margin;
         bool overflow = false;
@@ -142,7 +149,16 @@ public:
             }
         }
         for (auto& l : out.lines) out.width = std::max(out.width, l.width);
-        out.height = out.line_height * static_cast<float>(out.lines.size()) + lift;
+        const float others = out.line_height * static_cast<float>(out.lines.size() - 1);
+        // The first line sits lower than its letters alone need, so that the
+        // middle of the text is the script's centre, as far as the box has
+        // room: the centring never costs a size.
+        float first_baseline = static_cast<float>(first);
+        if (centre >= 0)
+            first_baseline = std::max(first_baseline, std::min(static_cast<float>(below + 2 * centre),
+                                                               box_h - static_cast<float>(below) - others));
+        out.ascent = first_baseline;
+        out.height = others + first_baseline + static_cast<float>(below);
         out.fits = !overflow && out.width <= inner_w + 0.01f && out.height <= box_h + 0.01f;
         return out;
     }
@@ -227,6 +243,7 @@ private:
             p.text += c;
             faces.push_back(*f);
             used_[static_cast<int>(*f)] = true;
+            chars_[static_cast<int>(*f)] += c;
             prev = f;
         }
         p.face = std::move(faces);
@@ -382,6 +399,7 @@ private:
     Face cjk_ = Face::Chinese;
     std::vector<Para> paras_;
     std::array<bool, kFaceCount> used_{};
+    std::array<std::u32string, kFaceCount> chars_;  // the characters each face draws
 };
 
 }  // namespace

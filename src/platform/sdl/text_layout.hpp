@@ -30,7 +30,8 @@
 // the largest at which every line, measured whole, fits the box width and all
 // lines its height; at the smallest size a word wider than the box is broken
 // between characters. A face whose line skip is far taller than its letters
-// (Arabic, Devanagari) is sized and centred by its glyphs. "left" and "right"
+// (Arabic, Devanagari) is sized by the glyphs of the text and centred as
+// Latin text is. "left" and "right"
 // alignment mean start and end: a right-to-left paragraph aligned "left" sits
 // at the right edge.
 #include <cstdint>
@@ -59,10 +60,10 @@ struct FaceMetrics {
     // take; -1: size lines by ascent, descent and line skip.
     int glyph_ascent = -1;
     int glyph_descent = -1;
-    // For such a face: the first baseline's distance from the top that
-    // centres its letters as a line of Latin text is centred (at least
-    // glyph_ascent); -1: glyph_ascent.
-    int centre_ascent = -1;
+    // For such a face: the height above the baseline that sits in the middle
+    // of a line when the script is centred as Latin text is (the middle of
+    // its letters' body, raised as a Latin x-height sits in its line); -1: none.
+    int centre_height = -1;
 };
 
 struct LayoutHints {
@@ -80,6 +81,11 @@ public:
     // Advance width of shaped text, in pixels.
     virtual int measure(Face face, int px, bool rtl, std::string_view utf8) = 0;
     virtual FaceMetrics metrics(Face face, int px) = 0;
+    // The extent above (top) and below (bottom) the baseline of these
+    // characters of the face; false when the fonts cannot tell.
+    virtual bool ink(Face /*face*/, int /*px*/, std::u32string_view /*chars*/, int& /*top*/, int& /*bottom*/) {
+        return false;
+    }
     // What a label box of that height is laid out with when the caller names
     // nothing: none by default.
     virtual LayoutHints hints(float /*box_h*/) { return {}; }

@@ -263,6 +263,8 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
         {"empty unit", R"({"application_id": "org.x.y", "interstitial_unit_id": ""})", "org.x.y", kUnit,
          "\"interstitial_unit_id\" is empty"},
         {"unknown key", R"({"aplication_id": "org.x.y"})", kApp, kUnit, "unknown key \"aplication_id\""},
+        {"number beyond a double", R"({"application_id": "org.x.y", "x": 1e400})", kApp, kUnit, "not valid JSON"},
+        {"nested deep", std::string(100000, '[') + std::string(100000, ']'), kApp, kUnit, "levels deep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

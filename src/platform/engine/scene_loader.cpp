@@ -80,7 +80,7 @@ struct PendingClick {
 
 class Builder {
 public:
-    Builder(Engine& e, Scene& s, std::filesystem::path dir) : engine_(e), scene_(s), dir_(std::move(dir)) {}
+    Builder(Scene& s, std::filesystem::path dir) : scene_(s), dir_(std::move(dir)) {}
 
     // depth: how many objects enclose the list's objects.
     void build_objects(const json& list, Object* parent, Object* prefab_root, const std::string& file,
@@ -235,7 +235,8 @@ private:
                     if (!info->field(fname))
                         throw LoadError{file + ": object '" + target->path() + "': " + type + ": unknown field '" + fname + "'"};
                     // Overrides replace the prefab's own value.
-                    std::erase_if(fields_, [&](const PendingField& p) { return p.component == comp && p.field == fname; });
+                    const std::string& field = fname;  // clang 14 cannot capture a structured binding
+                    std::erase_if(fields_, [&](const PendingField& p) { return p.component == comp && p.field == field; });
                     fields_.push_back({target, comp, info, fname, value, &root, file});
                 }
             }
@@ -368,7 +369,6 @@ private:
         }
     }
 
-    Engine& engine_;
     Scene& scene_;
     std::filesystem::path dir_;
     std::vector<Object*> roots_;
@@ -396,7 +396,7 @@ std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, 
         if (!j.is_object() || !j.contains("objects")) throw LoadError{file + ": a scene file is {\"objects\": [...]}"};
         for (auto& [k, v] : j.items())
             if (k != "objects" && k != "comment") throw LoadError{file + ": unknown key '" + k + "'"};
-        Builder b(engine, *scene, engine.scenes_dir);
+        Builder b(*scene, engine.scenes_dir);
         b.build_objects(j["objects"], nullptr, nullptr, file, "objects");
         b.bind_all();
     } catch (const LoadError& e) {

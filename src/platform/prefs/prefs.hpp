@@ -21,7 +21,8 @@
 // File format (written with two-space indentation):
 //   {"version": 1, "entries": {"levell": {"int": 3}, "linguaa": {"float": 3.0}}}
 //
-// Bad files. A store file that is empty, not JSON, truncated, of another
+// Bad files. A store file that is empty, not JSON (a number beyond a double
+// included), nested deeper than a store file is, truncated, of another
 // version, or holds a value of the wrong type is never used and never lost:
 // open_file writes one log line naming the file and the problem, renames the
 // file aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time, "-2", "-3", ...

@@ -1,6 +1,8 @@
 #include "shell/dicas.hpp"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "languages/legenda.hpp"
@@ -61,13 +63,42 @@ bool script_in_use(const Object& o) {
 
 }  // namespace
 
-const ControlHint* control_hint(const Object& button) {
+const ControlHint* control_hint(const Object& button, bool pedestrian) {
     for (const auto& s : kByScript)
         if (button.get_by_type_name(s.type)) return s.hint;
-    bool pedestrian = in_pedestrian_level();
     for (const auto& n : kByName)
         if (button.name() == n.name && n.pedestrian == pedestrian) return n.hint;
     return nullptr;
+}
+
+// The next control of this scene, shown, whose hint has not been seen: the
+// first in scene order of the earliest kind in kOrder. One walk over the scene.
+void dicas::pick() {
+    constexpr std::size_t kKinds = std::size(kOrder);
+    std::array<bool, kKinds> unseen{};
+    bool any = false;
+    for (std::size_t k = 0; k < kKinds; ++k) {
+        unseen[k] = prefs().get_int(kOrder[k]->key, 0) == 0;
+        any = any || unseen[k];
+    }
+    if (!any) return;  // every hint seen: no walk at all
+    const bool pedestrian = in_pedestrian_level();
+    std::size_t best = kKinds;
+    Object* found = nullptr;
+    for (Object* o : engine().all_objects()) {
+        if (!o->get<Button>() || !o->visible()) continue;
+        const ControlHint* h = control_hint(*o, pedestrian);
+        for (std::size_t k = 0; k < best; ++k)
+            if (unseen[k] && kOrder[k] == h) {
+                best = k;
+                found = o;
+                break;
+            }
+        if (best == 0) break;
+    }
+    if (!found) return;
+    hint_ = kOrder[best];
+    control_ = found->weak_from_this();
 }
 
 void dicas::show(bool on) {
@@ -110,18 +141,7 @@ void dicas::update() {
         return;
     }
     if (!hint_) {
-        // The next control of this scene, shown, whose hint has not been seen.
-        for (const ControlHint* wanted : kOrder) {
-            if (prefs().get_int(wanted->key, 0) != 0) continue;
-            for (Object* o : engine().all_objects()) {
-                auto* b = o->get<Button>();
-                if (!b || !o->visible() || control_hint(*o) != wanted) continue;
-                hint_ = wanted;
-                control_ = o->weak_from_this();
-                break;
-            }
-            if (hint_) break;
-        }
+        pick();
         if (!hint_) return;
         used_ = false;
         time_ = 0.0f;

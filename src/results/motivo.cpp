@@ -91,16 +91,10 @@ void motivo::update() {
     if (!lost(controller_on(panel->telaperdeu, panel->kind().controller), panel->kind().loss)) return;
 
     const motivocontato* seen = controller.get<motivocontato>();
-    bool pedestrian = false;
-    int level = 0;
-    if (auto id = progress::level_of_scene(engine().active_scene_name())) {
-        pedestrian = id->pedestrian;
-        level = id->level;
-    } else {
-        std::string_view kind = panel->kind().controller;
-        pedestrian = kind == "colisaopedestre" || kind == "colisaofaixa" || kind == "colisaorampa";
-    }
-    LossReason reason = loss_reason(pedestrian, level, panel->kind().controller, seen && seen->veiculo);
+    // A scene that is not a numbered level is told by its controller kind alone.
+    const auto id = progress::level_of_scene(engine().active_scene_name());
+    LossReason reason = loss_reason(id && id->pedestrian, id ? id->level : 0, panel->kind().controller,
+                                    seen && seen->veiculo);
     razao = reason.id;
     figura->sprite = SpriteAsset{reason.picture};
     // Fit the picture into the box the scene gives, keeping its proportions.

@@ -56,6 +56,9 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         {false, 0, "colisao", false, "batida"},
         {false, 0, "carrocone", false, "obras"},
         {true, 0, "colisaofaixa", false, "atropelo"},
+        {false, 0, "colisaopedestre", false, "atropelo"},  // the walking kinds tell themselves apart
+        {false, 0, "colisaorampa", true, "atropelo"},
+        {false, 0, "colisaolombada", true, "lombada"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(loss_reason(c.pedestrian, c.level, c.controller, c.vehicle).id, c.reason)

@@ -5,12 +5,11 @@
 #include <iterator>
 #include <string_view>
 
-#include "languages/legenda.hpp"
-#include "lessons/narration.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "results/panels.hpp"
 #include "shell/progress.hpp"
+#include "shell/shown_language.hpp"
 
 namespace rw::shell {
 
@@ -146,16 +145,10 @@ void dicas::update() {
         used_ = false;
         time_ = 0.0f;
         dica = hint_->key;
-        std::string keycap = hint_->keycap;
-        int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
-        const UiCaptions* table = ui_captions(engine().assets_dir, language == 0 ? 1 : language);
-        auto caption = [&](const std::string& k, const std::string& fallback) {
-            if (!table) return fallback;
-            auto it = table->captions.find(k);
-            return it == table->captions.end() ? fallback : it->second;
+        auto caption = [&](std::string_view key, const char* fallback) {
+            return shown_caption(prefs(), engine().assets_dir, key, fallback);
         };
-        if (hint_->keycap_is_caption) keycap = caption(keycap, "Espaço");
-        textotecla->text = keycap;
+        textotecla->text = hint_->keycap_is_caption ? caption(hint_->keycap, "Espaço") : hint_->keycap;
         gesto->text = hint_->hold ? caption("segure", "Segure") : caption("dicatoque", "Toque");
         auto* b = control()->get<Button>();
         b->add_listener([this, alive = std::weak_ptr<Object>(object().weak_from_this())] {

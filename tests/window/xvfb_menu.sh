@@ -28,6 +28,10 @@ fail() {
     exit 1
 }
 
+# Level 6 is open: its button on the car level list lies under the ad card's
+# close button (see the double tap below).
+mkdir -p "$work/data"
+printf '{"version": 1, "entries": {"levell": {"int": 6}}}\n' >"$work/data/progress.json"
 "$bin" --data-dir "$work/data" --ads fill --windowed 1280x720 --log "$log" --log-ui &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -81,9 +85,12 @@ grep -q "^scene: telacarro" "$log" && fail "the car level list opened before the
 echo "ad card shown"
 
 read -r cx cy < <(grep -E "^ads: interstitial card shown" "$log" | tail -n 1 | sed -E 's/.* at window ([0-9]+),([0-9]+).*/\1 \2/')
-xdotool mousemove --window "$win" "$cx" "$cy" click 1
+# A double tap on the close button: the first closes the card, the second
+# must not reach the level button beneath it.
+xdotool mousemove --window "$win" "$cx" "$cy" click --repeat 2 --delay 120 1
 wait_for "^window: 'telacarro' first drawn" 10
-sleep 0.3
+sleep 0.5
+grep -qE "^scene: (aprenda|cena)" "$log" && fail "the second tap of a double tap on the ad's close button opened a level"
 import -window root "$work/list.png"
 n=$(colours "$work/list.png")
 [ "$n" -gt 40 ] || fail "the car level list screenshot has only $n colours: blank"

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "lessons/narration.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/settings.hpp"
 #include "platform/engine/engine.hpp"
@@ -364,8 +365,11 @@ void Game::after_frame(double work_start) {
         if (o_.log_ui) log_buttons();
     }
     scene_time_ += engine_->dt();
+    const int language = lessons::language_number(prefs_->get_float("linguaa", 0.0f));
+    if (scene_renderer_) scene_renderer_->texts().use_language(language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
+        card_.use_language(engine_->assets_dir, language);
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));

@@ -37,7 +37,7 @@ include(GNUInstallDirs)
 install(TARGETS roadwise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${RW_ROOT}/assets/scenes ${RW_ROOT}/assets/art ${RW_ROOT}/assets/anim ${RW_ROOT}/assets/text
   DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
-install(FILES ${RW_ROOT}/assets/settings.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
+install(FILES ${RW_ROOT}/assets/settings.json ${RW_ROOT}/assets/keys.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
 install(DIRECTORY ${RW_BUILD_ASSETS}/audio DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL
   FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
@@ -50,6 +50,10 @@ if(RW_XVFB_RUN AND RW_XDOTOOL AND RW_IMPORT)
   add_test(NAME window/xvfb_menu
     COMMAND ${RW_ROOT}/tests/window/xvfb_menu.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-menu)
   set_tests_properties(window/xvfb_menu PROPERTIES TIMEOUT 180)
+  # Menu to a driven car level by keys alone.
+  add_test(NAME window/xvfb_keys
+    COMMAND ${RW_ROOT}/tests/window/xvfb_keys.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-keys)
+  set_tests_properties(window/xvfb_keys PROPERTIES TIMEOUT 180)
 endif()
 
 # cmake --install into a scratch prefix; the installed game runs on its own data.

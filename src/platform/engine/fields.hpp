@@ -18,6 +18,17 @@
 namespace rw {
 
 class Script;
+struct PointerEvent;
+
+// Which pointer hooks a script type overrides: keyboard focus and activation
+// treat an object as the pointer would only when one of its scripts listens.
+enum PointerHooks : unsigned {
+    kHookPress = 1u << 0,
+    kHookRelease = 1u << 1,
+    kHookTap = 1u << 2,
+    kHookDragBegin = 1u << 3,
+    kHookDrop = 1u << 4,
+};
 
 // How a text or JSON value names an object: a path, resolved by the caller.
 struct BindContext {
@@ -306,6 +317,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<CommandInfo> commands;
     bool is_script = false;
+    unsigned pointer_hooks = 0;  // PointerHooks the script type overrides
     std::function<std::unique_ptr<Component>()> create;
     const FieldInfo* field(std::string_view n) const;
     const CommandInfo* command(std::string_view n) const;
@@ -419,6 +431,12 @@ template <class S>
 bool register_script() {
     TypeInfo& info = add_type(std::string(S::kType));
     info.is_script = true;
+    // A hook inherited unchanged from Script has Script as its class.
+    using Hook = void (Script::*)(const PointerEvent&);
+    auto own = [](auto member) { return !std::is_same_v<decltype(member), Hook>; };
+    info.pointer_hooks = (own(&S::on_press) ? kHookPress : 0u) | (own(&S::on_release) ? kHookRelease : 0u) |
+                         (own(&S::on_tap) ? kHookTap : 0u) | (own(&S::on_drag_begin) ? kHookDragBegin : 0u) |
+                         (own(&S::on_drop) ? kHookDrop : 0u);
     info.create = [] { return std::unique_ptr<Component>(std::make_unique<S>()); };
     Describe<S> d(info);
     S::describe(d);

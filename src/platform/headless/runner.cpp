@@ -168,6 +168,14 @@ private:
         } else if (c == "back") {
             need_args(t, 0, 0, "back");
             engine_.back_key();
+        } else if (c == "key") {
+            need_args(t, 2, 2, "key NAME down|up");
+            auto k = key_from_name(t[1]);
+            if (!k) throw ScenarioError{"unknown key '" + t[1] + "' (space, return, up, down, left, right, tab, escape, \"left shift\")"};
+            if (t[2] == "down") engine_.key_down(*k);
+            else if (t[2] == "up") engine_.key_up(*k);
+            else throw ScenarioError{"usage: key NAME down|up"};
+            frames(1);
         } else if (c == "call") {
             need_args(t, 2, 3, "call TARGET COMMAND [ARG]");
             auto tg = target(t[1]);
@@ -354,6 +362,12 @@ private:
         Slot s;
         if (head == "scene" && seg.size() == 1) {
             s.text = engine_.active_scene_name();
+        } else if (head == "focus" && seg.size() == 1) {
+            Object* f = engine_.focused();
+            s.text = f ? f->path() : "none";
+        } else if (head == "carried" && seg.size() == 1) {
+            Object* c = engine_.carried();
+            s.text = c ? c->path() : "none";
         } else if (head == "pref" && seg.size() == 2) {
             s.text = pref_text(seg[1]);
             auto e = prefs_.find(seg[1]);
@@ -401,7 +415,8 @@ private:
         for (auto& s : seg)
             if (s.empty()) throw ScenarioError{"malformed path '" + path + "'"};
         const std::string& head = seg[0];
-        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads") {
+        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" ||
+            ((head == "focus" || head == "carried") && seg.size() == 1)) {
             if (head != "scene" || seg.size() == 1) return special(seg);
         }
         Target t = target(head);

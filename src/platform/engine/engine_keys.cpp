@@ -45,12 +45,6 @@ bool is_control(const Object& o, const std::vector<Object*>& controls) {
     return std::find(controls.begin(), controls.end(), &o) != controls.end();
 }
 
-bool takes(const Object& o, unsigned hooks) {
-    for (auto& c : o.components())
-        if (auto* s = dynamic_cast<Script*>(c.get()); s && s->enabled() && (s->type_info().pointer_hooks & hooks)) return true;
-    return false;
-}
-
 }  // namespace
 
 void Engine::key_down(Key k) {
@@ -123,7 +117,7 @@ void Engine::on_key_down(Key k) {
         else back_this_frame_ = true;
         return;
     }
-    if ((k == Key::Space || k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right) && !carried()) {
+    if (is_control_key(k) && !carried()) {
         auto scripts = live_scripts();
         bool level_key = !focused() || !focus_popped_;
         if (Object* t = key_table().target(k, scripts); t && level_key) {
@@ -206,7 +200,7 @@ void Engine::activate_focused(Key k) {
         return;
     }
     auto* b = o.get<Button>();
-    if (!b && takes(o, kHookDragBegin)) {
+    if (!b && (pointer_hooks_of(o) & kHookDragBegin)) {
         begin_hold(o, kCarryHolder, f.hit);
         carried_ = o.weak_from_this();
         log("keys: picked up '" + o.path() + "'");

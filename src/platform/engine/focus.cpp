@@ -59,21 +59,21 @@ Object* reach(const std::vector<Hittable>& hs, Vec2 p) {
     return o;
 }
 
-unsigned hooks_of(const Object& o) {
-    unsigned h = 0;
-    for (auto& c : o.components())
-        if (auto* s = dynamic_cast<Script*>(c.get()); s && s->enabled()) h |= s->type_info().pointer_hooks;
-    return h;
-}
-
 bool answers(const Object& o, bool carrying) {
-    unsigned h = hooks_of(o);
+    unsigned h = pointer_hooks_of(o);
     if (carrying) return (h & kHookDrop) != 0;
     if (auto* b = o.get<Button>(); b && b->clickable()) return true;
     return (h & (kHookPress | kHookTap | kHookDragBegin)) != 0;
 }
 
 }  // namespace
+
+unsigned pointer_hooks_of(const Object& o) {
+    unsigned h = 0;
+    for (auto& c : o.components())
+        if (auto* s = dynamic_cast<Script*>(c.get()); s && s->enabled()) h |= s->type_info().pointer_hooks;
+    return h;
+}
 
 std::vector<FocusItem> focus_candidates(const Engine& e, bool carrying, bool rtl) {
     auto hs = hittables(e);

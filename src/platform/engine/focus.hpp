@@ -30,6 +30,8 @@ struct FocusItem {
     int order = 0;  // its canvas's drawing order
 };
 
+// The PointerHooks the enabled scripts of o override, together.
+unsigned pointer_hooks_of(const Object& o);
 // The elements that can take the focus now, in reading order.
 std::vector<FocusItem> focus_candidates(const Engine& e, bool carrying, bool rtl);
 void sort_reading_order(std::vector<FocusItem>& items, bool rtl);

@@ -51,6 +51,20 @@ std::string_view key_name(Key k) {
     return "?";
 }
 
+std::string key_names() {
+    std::string out;
+    for (auto& n : kNames) {
+        if (!out.empty()) out += ", ";
+        const bool spaced = n.name.find(' ') != std::string_view::npos;
+        out += spaced ? "\"" + std::string(n.name) + "\"" : std::string(n.name);
+    }
+    return out;
+}
+
+bool is_control_key(Key k) {
+    return k == Key::Space || k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right;
+}
+
 std::string KeyTable::load(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) return "cannot read " + file.string();
@@ -94,7 +108,7 @@ std::string KeyTable::parse(const std::string& text, const std::string& where) {
             continue;
         }
         auto k = key_from_name(e["key"].get<std::string>());
-        if (!k || *k == Key::Tab || *k == Key::Escape || *k == Key::Shift || *k == Key::Return) {
+        if (!k || !is_control_key(*k)) {
             problem(i, "'" + e["key"].get<std::string>() + "' is not a key a control can take (space, up, down, left, right)");
             continue;
         }

@@ -32,6 +32,10 @@ inline constexpr int kKeyCount = 9;
 // right, tab, escape, "left shift" / "right shift" (shift).
 std::optional<Key> key_from_name(std::string_view name);
 std::string_view key_name(Key k);
+// Every name key_from_name takes, for messages: space, return, enter, ...
+std::string key_names();
+// Whether the key table may give the key to a level control: space and the arrows.
+bool is_control_key(Key k);
 
 class KeyTable {
 public:

@@ -171,7 +171,7 @@ private:
         } else if (c == "key") {
             need_args(t, 2, 2, "key NAME down|up");
             auto k = key_from_name(t[1]);
-            if (!k) throw ScenarioError{"unknown key '" + t[1] + "' (space, return, up, down, left, right, tab, escape, \"left shift\")"};
+            if (!k) throw ScenarioError{"unknown key '" + t[1] + "' (" + key_names() + ")"};
             if (t[2] == "down") engine_.key_down(*k);
             else if (t[2] == "up") engine_.key_up(*k);
             else throw ScenarioError{"usage: key NAME down|up"};

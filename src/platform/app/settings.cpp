@@ -108,15 +108,9 @@ Settings Settings::load(const std::filesystem::path& file) {
         log(where + "cannot be read; using the built-in settings");
         return s;
     }
-    if (auto deep = json_depth_problem(text.str(), 16); !deep.empty()) {
-        log(where + "not a settings file: " + deep + "; using the built-in settings");
-        return s;
-    }
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {  // syntax, and numbers beyond a double
-        log(where + "not valid JSON (" + e.what() + "); using the built-in settings");
+    if (auto bad = parse_json_text(text.str(), 16, "settings", doc); !bad.empty()) {
+        log(where + bad + "; using the built-in settings");
         return s;
     }
     if (!doc.is_object()) {

@@ -7,6 +7,7 @@
 // hundred thousand nested lists would overflow the stack. Every reader of
 // outside files refuses a text nested deeper than it needs.
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,21 @@ inline std::string json_depth_problem(std::string_view text, int max_depth = kMa
     const int d = json_nesting_depth(text);
     if (d <= max_depth) return {};
     return "nested " + std::to_string(d) + " levels deep; at most " + std::to_string(max_depth) + " are allowed";
+}
+
+// Parses the text of a `kind` file ("progress", "settings") into out, refusing
+// nesting deeper than max_depth. "" on success, else the problem: "not a
+// <kind> file: nested ..." or "not valid JSON (...)" (syntax errors, and
+// numbers too large for a double such as 1e400).
+inline std::string parse_json_text(std::string_view text, int max_depth, std::string_view kind, nlohmann::json& out) {
+    if (auto deep = json_depth_problem(text, max_depth); !deep.empty())
+        return "not a " + std::string(kind) + " file: " + deep;
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return std::string("not valid JSON (") + e.what() + ")";
+    }
+    return {};
 }
 
 // Whether s is well-formed UTF-8 (no overlong forms, surrogates or code

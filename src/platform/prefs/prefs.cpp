@@ -96,15 +96,9 @@ struct Parsed {
 // success, else the problem.
 std::string parse_store(const std::string& text, std::map<std::string, Parsed>& values) {
     if (text.empty()) return "the file is empty";
-    // A progress file nests three levels deep.
-    if (auto deep = json_depth_problem(text, 16); !deep.empty()) return "not a progress file: " + deep;
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        // Syntax errors, and numbers too large for a double (1e400).
-        return std::string("not valid JSON (") + e.what() + ")";
-    }
+    // A progress file nests three levels deep.
+    if (auto bad = parse_json_text(text, 16, "progress", doc); !bad.empty()) return bad;
     if (!doc.is_object()) return "the top level is not a JSON object";
     auto ver = doc.find("version");
     if (ver == doc.end()) return "\"version\" is missing";

@@ -300,6 +300,16 @@ private:
         return out;
     }
 
+    // A number a scenario sets: finite and within the scene range; out is
+    // left as it was on a problem.
+    static std::string read_number(const std::string& v, float& out) {
+        auto f = parse_float(v);
+        if (!f) return "expected a number";
+        if (auto bad = scene_number_problem(*f); !bad.empty()) return bad;
+        out = *f;
+        return {};
+    }
+
     Slot field_slot(Component& comp, const FieldInfo& f) {
         Slot s;
         s.text = f.print(comp);
@@ -335,11 +345,8 @@ private:
             s.text = to_text(is_x ? o.world_position().x : o.world_position().y);
             s.numeric = s.is_float = true;
             s.set = [op, is_x](const std::string& v) -> std::string {
-                auto f = parse_float(v);
-                if (!f) return "expected a number";
-                if (auto bad = scene_number_problem(*f); !bad.empty()) return bad;
                 Vec2 w = op->world_position();
-                (is_x ? w.x : w.y) = *f;
+                if (auto bad = read_number(v, is_x ? w.x : w.y); !bad.empty()) return bad;
                 op->set_world_position(w);
                 return {};
             };
@@ -376,13 +383,7 @@ private:
         } else if (head == "listener" && seg.size() == 2 && seg[1] == "volume") {
             s.text = to_text(engine_.listener.volume);
             s.numeric = s.is_float = true;
-            s.set = [this](const std::string& v) -> std::string {
-                auto f = parse_float(v);
-                if (!f) return "expected a number";
-                if (auto bad = scene_number_problem(*f); !bad.empty()) return bad;
-                engine_.listener.volume = *f;
-                return {};
-            };
+            s.set = [this](const std::string& v) { return read_number(v, engine_.listener.volume); };
         } else if (head == "listener" && seg.size() == 2 && seg[1] == "paused") {
             s.text = to_text(engine_.listener.paused);
             s.set = [this](const std::string& v) -> std::string {

@@ -21,6 +21,7 @@
 // nearest one left.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/engine/each_script.hpp"
 #include "platform/engine/engine.hpp"
@@ -248,14 +249,20 @@ void Engine::update_focus() {
     auto items = focus_candidates(*this, carrying, right_to_left());
     bool fresh = carrying != last_carrying_ || last_items_.empty();
     std::vector<std::weak_ptr<Object>> now;
-    auto controls = key_table().targets(live_scripts());
+    // The level's direct-key controls, found only when an element is new or
+    // the focus has no place yet: most frames need neither.
+    std::optional<std::vector<Object*>> found_controls;
+    auto controls = [&]() -> const std::vector<Object*>& {
+        if (!found_controls) found_controls = key_table().targets(live_scripts());
+        return *found_controls;
+    };
     int first_new = -1;
     for (std::size_t j = 0; j < items.size(); ++j) {
         Object* o = items[j].object;
         now.push_back(o->weak_from_this());
         bool known = std::any_of(last_items_.begin(), last_items_.end(), [o](auto& w) { return w.lock().get() == o; });
         // A level's own controls (look buttons, arrows) come and go with their keys; they never take the focus.
-        if (known || is_control(*o, controls)) continue;
+        if (known || is_control(*o, controls())) continue;
         if (first_new < 0 || items[j].order > items[static_cast<std::size_t>(first_new)].order)
             first_new = static_cast<int>(j);
     }
@@ -281,7 +288,7 @@ void Engine::update_focus() {
         int top = kNoOrder;
         for (auto& it : items) top = std::max(top, it.order);
         for (std::size_t j = 0; j < items.size() && at < 0; ++j)
-            if (is_control(*items[j].object, controls)) at = static_cast<int>(j);
+            if (is_control(*items[j].object, controls())) at = static_cast<int>(j);
         for (std::size_t j = 0; j < items.size() && at < 0; ++j)
             if (items[j].order == top) at = static_cast<int>(j);
     }

@@ -137,10 +137,10 @@ private:
         o.set_local_position(vec("position", o.local_position()));
         o.set_local_scale(vec("scale", o.local_scale()));
         if (j.contains("rotation")) {
-            if (!j["rotation"].is_number()) throw LoadError{file + ": " + where + ": rotation: expected a number"};
-            if (auto bad = scene_number_problem(j["rotation"].get<double>()); !bad.empty())
-                throw LoadError{file + ": " + where + ": rotation: " + bad};
-            o.set_local_rotation(j["rotation"].get<float>());
+            float r = 0;
+            auto e = FieldTraits<float>::from_json(r, j["rotation"], none);
+            if (!e.empty()) throw LoadError{file + ": " + where + ": rotation: " + e};
+            o.set_local_rotation(r);
         }
         if (j.contains("tag")) {
             if (!j["tag"].is_string()) throw LoadError{file + ": " + where + ": tag: expected a string"};

@@ -79,8 +79,7 @@ const std::string* caption_for(const std::filesystem::path& assets_root, int lan
     }
     // The stop word, the result lines and the lesson titles have one home:
     // the lesson text table.
-    if (std::find(lesson_text_slots.begin(), lesson_text_slots.end(), key) == lesson_text_slots.end())
-        return nullptr;
+    if (!is_lesson_text_slot(key)) return nullptr;
     try {
         if (const LessonTexts* texts = lesson_texts(assets_root, language)) return &texts->slots.at(key);
     } catch (const std::exception& e) {

@@ -21,6 +21,10 @@ const std::array<std::string_view, 29> lesson_text_slots = {
     "stop", "voceperdeu", "voceganhou",
 };
 
+bool is_lesson_text_slot(std::string_view key) {
+    return std::find(lesson_text_slots.begin(), lesson_text_slots.end(), key) != lesson_text_slots.end();
+}
+
 namespace {
 
 constexpr std::array<std::string_view, 14> prefixes = {
@@ -28,9 +32,8 @@ constexpr std::array<std::string_view, 14> prefixes = {
 
 std::unique_ptr<LessonTexts> load(const std::filesystem::path& file, int language) {
     auto table = std::make_unique<LessonTexts>();
-    table->slots = read_language_strings(file, language, "texts", "lesson texts", "slot", [](const std::string& key) {
-        return std::find(lesson_text_slots.begin(), lesson_text_slots.end(), key) != lesson_text_slots.end();
-    });
+    table->slots = read_language_strings(file, language, "texts", "lesson texts", "slot",
+                                         [](const std::string& key) { return is_lesson_text_slot(key); });
     for (auto slot : lesson_text_slots)
         if (!table->slots.count(std::string(slot)))
             throw std::runtime_error("lesson texts " + file.string() + ": slot \"" + std::string(slot) + "\" is missing");

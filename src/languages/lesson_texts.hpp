@@ -23,6 +23,8 @@ struct LessonTexts {
 
 // The 29 slot names in the order the lesson scenes fill their labels.
 extern const std::array<std::string_view, 29> lesson_text_slots;
+// Whether key is one of them.
+bool is_lesson_text_slot(std::string_view key);
 
 // Loads the table for language number 1..14 from <assets_root>/text; nullptr
 // for other numbers. A table is read once per assets root and language and

@@ -41,15 +41,9 @@ std::vector<Hittable> hittables(const Engine& e) {
     return out;
 }
 
-// What a press at p reaches: the topmost image, then up to the first object
-// with a button or a script.
-Object* reach(const std::vector<Hittable>& hs, Vec2 p) {
-    const Hittable* best = nullptr;
-    for (auto& h : hs) {
-        if (std::fabs(p.x - h.centre.x) > h.half.x || std::fabs(p.y - h.centre.y) > h.half.y) continue;
-        if (!best || h.order >= best->order) best = &h;
-    }
-    Object* o = best ? best->object : nullptr;
+// The element a press on image o goes to: o or the first of its parents with
+// a button or a script.
+Object* element_of(Object* o) {
     auto has_script = [](Object* x) {
         for (auto& c : x->components())
             if (dynamic_cast<Script*>(c.get())) return true;
@@ -57,6 +51,16 @@ Object* reach(const std::vector<Hittable>& hs, Vec2 p) {
     };
     while (o && !o->get<Button>() && !has_script(o)) o = o->parent();
     return o;
+}
+
+// What a press at p reaches: the element of the topmost image there.
+Object* reach(const std::vector<Hittable>& hs, Vec2 p) {
+    const Hittable* best = nullptr;
+    for (auto& h : hs) {
+        if (std::fabs(p.x - h.centre.x) > h.half.x || std::fabs(p.y - h.centre.y) > h.half.y) continue;
+        if (!best || h.order >= best->order) best = &h;
+    }
+    return element_of(best ? best->object : nullptr);
 }
 
 bool answers(const Object& o, bool carrying) {
@@ -80,8 +84,7 @@ std::vector<FocusItem> focus_candidates(const Engine& e, bool carrying, bool rtl
     std::vector<FocusItem> out;
     std::vector<Object*> seen;
     for (auto& h : hs) {
-        // The element the image belongs to: itself or the parent the press goes up to.
-        Object* el = reach({h}, h.centre);
+        Object* el = element_of(h.object);
         if (!el || std::find(seen.begin(), seen.end(), el) != seen.end()) continue;
         seen.push_back(el);
         if (!answers(*el, carrying)) continue;

@@ -25,8 +25,8 @@ namespace rw {
 class Object;
 class Script;
 
-enum class Key { Space, Return, Up, Down, Left, Right, Tab, Escape, Shift };
-inline constexpr int kKeyCount = 9;
+enum class Key { Space, Return, Up, Down, Left, Right, Tab, Escape, Shift };  // Shift last
+inline constexpr int kKeyCount = static_cast<int>(Key::Shift) + 1;
 
 // SDL key names, case-insensitive: space, return (enter), up, down, left,
 // right, tab, escape, "left shift" / "right shift" (shift).

@@ -145,12 +145,8 @@ FaceMetrics TtfFonts::metrics(Face face, int px) {
             bottom = -miny;
             return true;
         };
-        int top = 0, bottom = 0, t = 0, b = 0;
-        for (char32_t c : letters)
-            if (extent(f, c, t, b)) {
-                top = std::max(top, t);
-                bottom = std::max(bottom, b);
-            }
+        int top = 0, bottom = 0, b = 0;
+        ink(face, px, letters, top, bottom);
         // A little room for the marks over the tallest letters.
         GlyphExtent g{top + px / 10, bottom + px / 20, -1};
         // Centred like Latin text: the middle of the body sits where the

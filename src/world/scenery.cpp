@@ -45,11 +45,18 @@ void circula::describe(rw::Describe<circula>& d) {
 }
 RW_REGISTER_SCRIPT(circula)
 
-void sommovendo::start() { antes_ = object().world_position(); }
+void sommovendo::start() {
+    antes_ = object().world_position();
+    parado_ = 1.0f;
+}
 
 void sommovendo::update() {
     Vec2 p = object().world_position();
-    bool driving = std::fabs(p.y - antes_.y) > limiar;
+    // Physics moves it in steps that not every frame has: a move within the
+    // last quarter of a second still counts as driving.
+    if (std::fabs(p.y - antes_.y) > limiar) parado_ = 0.0f;
+    else parado_ += dt();
+    bool driving = parado_ < 0.25f;
     antes_ = p;
     auto* a = object().get<AudioSource>();
     if (!a) return;

@@ -58,6 +58,7 @@ public:
 
 private:
     rw::Vec2 antes_{};
+    float parado_ = 1.0f;  // seconds since it last moved up or down
 };
 
 }  // namespace rw::world

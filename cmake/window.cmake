@@ -28,8 +28,9 @@ endif()
 # rw_tests is defined after this file is included: its window tests need the backend.
 cmake_language(DEFER CALL target_link_libraries rw_tests PRIVATE rw_window)
 
-# Install: the binary, the data it reads (found from the binary at
-# ../share/roadwise), the desktop entry and the icon.
+# Install: the binary and the data it reads (found from the binary at
+# ../share/roadwise). The desktop entry, icons, metainfo and man page are in
+# cmake/package.cmake.
 include(GNUInstallDirs)
 install(TARGETS roadwise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${RW_ROOT}/assets/scenes ${RW_ROOT}/assets/art ${RW_ROOT}/assets/anim ${RW_ROOT}/assets/text
@@ -37,9 +38,7 @@ install(DIRECTORY ${RW_ROOT}/assets/scenes ${RW_ROOT}/assets/art ${RW_ROOT}/asse
 install(FILES ${RW_ROOT}/assets/settings.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
 install(DIRECTORY ${RW_BUILD_ASSETS}/audio DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL
   FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
-install(FILES ${RW_ROOT}/assets/roadwise.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${RW_ROOT}/assets/art/roadwise_icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-  RENAME roadwise.svg)
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
 
 # Under Xvfb: start the game, reach the menu, open the car level list.
 find_program(RW_XVFB_RUN xvfb-run)

@@ -342,6 +342,8 @@ void DragAndDropCell::describe(rw::Describe<DragAndDropCell>& d) {
         .field("fase", &DragAndDropCell::fase)
         .field("codigoteste", &DragAndDropCell::codigoteste)
         .field("avancarfase", &DragAndDropCell::avancarfase)
+        .field("errados", &DragAndDropCell::errados)
+        .field("errado", &DragAndDropCell::errado)
         .command("UpdateMyItem", &DragAndDropCell::UpdateMyItem)
         .command("UpdateBackgroundState", &DragAndDropCell::UpdateBackgroundState)
         .command("RemoveItem", &DragAndDropCell::RemoveItem)

@@ -128,10 +128,90 @@ TEST(AppUrl, OpenerGetsTheWholeUrlAsOneArgument) {
     EXPECT_FALSE(app.open_url("x://y"));
     EXPECT_EQ(app.url(), "x://y");
 
+}
+
+// "Rate us": the store page on a phone, the project's web page on a desktop;
+// a setting that fails its check opens nothing.
+TEST(AppUrl, RateUsOpensTheStoreOnAPhoneAndTheWebPageOnADesktop) {
+    using rw::Platform;
     Settings s;
-    EXPECT_EQ(rw::store_url(s), "market://details?id=com.roadwise.game");
+    EXPECT_EQ(rw::store_url(s, Platform::Phone), "market://details?id=com.roadwise.game");
+    EXPECT_EQ(rw::store_url(s, Platform::Desktop), "https://roadwise.org/");
     s.application_id = "org.example.kids";
-    EXPECT_EQ(rw::store_url(s), "market://details?id=org.example.kids");
+    s.web_address = "https://kids.example.org/games/roadwise?from=game";
+    EXPECT_EQ(rw::store_url(s, Platform::Phone), "market://details?id=org.example.kids");
+    EXPECT_EQ(rw::store_url(s, Platform::Desktop), "https://kids.example.org/games/roadwise?from=game");
+
+    for (const char* phone : {"Android", "iOS"}) EXPECT_EQ(rw::platform_from_system_name(phone), Platform::Phone);
+    for (const char* desktop : {"Linux", "Windows", "Mac OS X", "FreeBSD", "Unknown", ""})
+        EXPECT_EQ(rw::platform_from_system_name(desktop), Platform::Desktop) << desktop;
+
+    std::vector<std::string> opened;
+    App app([&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    });
+    EXPECT_EQ(app.platform(), Platform::Desktop);
+    EXPECT_TRUE(app.open_store_page(s));
+    app.set_platform(Platform::Phone);
+    EXPECT_TRUE(app.open_store_page(s));
+    EXPECT_EQ(opened, (std::vector<std::string>{s.web_address, "market://details?id=org.example.kids"}));
+
+    // Set behind the loader's back: still refused at the opener's door.
+    rw::LogCapture log;
+    opened.clear();
+    s.application_id = "org.x;reboot";
+    s.web_address = "file:///etc/passwd";
+    EXPECT_FALSE(app.open_store_page(s));
+    app.set_platform(Platform::Desktop);
+    EXPECT_FALSE(app.open_store_page(s));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(app.url(), "market://details?id=org.example.kids") << "a refused address is not recorded as opened";
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("org.x;reboot"), std::string::npos);
+    EXPECT_NE(log.lines()[1].find("file:///etc/passwd"), std::string::npos);
+}
+
+TEST(AppSettings, WebAddressMustBeAPlainHttpsAddress) {
+    const std::vector<std::pair<std::string, bool>> table = {
+        {"https://roadwise.org/", true},
+        {"https://roadwise.org", true},
+        {"HTTPS://Roadwise.Org/Help", true},
+        {"https://www.kids-games.example.org:8443/a/b_c~d.html?x=1&y=%C3%A9#top", true},
+        {"https://roadwise.org/(parents)/'rate'", true},
+        {"http://roadwise.org/", false},
+        {"market://details?id=com.roadwise.game", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://localhost/", false},
+        {"https://192.168.0.1/", false},
+        {"https://[::1]/", false},
+        {"https://user:pw@roadwise.org/", false},
+        {"https://roadwise.org@evil.example/", false},
+        {"https://-roadwise.org/", false},
+        {"https://roadwise-.org/", false},
+        {"https://roadwise..org/", false},
+        {"https://roadwise.org:0/", false},
+        {"https://roadwise.org:65536/", false},
+        {"https://roadwise.org:/", false},
+        {"https://roadwise.org/a b", false},
+        {"https://roadwise.org/\"x\"", false},
+        {"https://roadwise.org/<script>", false},
+        {"https://roadwise.org/a\\b", false},
+        {"https://roadwise.org/$(reboot)`id`", false},
+        {"https://roadwise.org/\nnext", false},
+        {"https://roadwise.org/caf\xc3\xa9", false},
+        {"https://roadwise.org/%", false},
+        {"https://roadwise.org/%4", false},
+        {"https://roadwise.org/%zz", false},
+        {std::string("https://roadwise.org/\0x", 23), false},
+        {" https://roadwise.org/", false},
+        {"-https://roadwise.org/", false},
+        {"https://roadwise.org/" + std::string(2000, 'a'), false},
+    };
+    for (const auto& [url, ok] : table) EXPECT_EQ(rw::is_https_url(url), ok) << url;
 }
 
 // The real spawn, with a stand-in xdg-open first on PATH that records the
@@ -235,12 +315,15 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
     rw::LogCapture log;
     Settings d = Settings::load(dir / "missing.json");
     EXPECT_EQ(d.application_id, "com.roadwise.game");
+    EXPECT_EQ(d.web_address, "https://roadwise.org/");
     EXPECT_EQ(d.interstitial_unit_id, "ca-app-pub-0000000000000000/0000000000");
     EXPECT_TRUE(log.lines().empty());
 
-    spit(file, R"({"application_id": "org.example.kids", "interstitial_unit_id": "unit/1"})");
+    spit(file, R"({"application_id": "org.example.kids", "web_address": "https://kids.example.org/rw",
+                   "interstitial_unit_id": "unit/1"})");
     Settings s = Settings::load(file);
     EXPECT_EQ(s.application_id, "org.example.kids");
+    EXPECT_EQ(s.web_address, "https://kids.example.org/rw");
     EXPECT_EQ(s.interstitial_unit_id, "unit/1");
     EXPECT_TRUE(log.lines().empty());
 
@@ -280,5 +363,32 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
     Settings from_dir = Settings::load(dir);
     EXPECT_EQ(from_dir.application_id, kApp);
     EXPECT_EQ(log.lines().size(), 1u);
+    fs::remove_all(dir);
+}
+
+// A web address the opener must not get falls back to the project page, and
+// the other settings in the file still count.
+TEST(AppSettings, BadWebAddressFallsBackToTheProjectPage) {
+    const fs::path dir = scratch_dir("settings_web");
+    const fs::path file = dir / "settings.json";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"web_address": "http://roadwise.org/", "application_id": "org.x.y"})",
+         "\"web_address\" \"http://roadwise.org/\" is not a plain https address"},
+        {R"({"web_address": "https://roadwise.org/ --new-window file:///", "application_id": "org.x.y"})",
+         "is not a plain https address"},
+        {R"({"web_address": ["https://roadwise.org/"], "application_id": "org.x.y"})",
+         "\"web_address\" is not a string"},
+    };
+    rw::LogCapture log;
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text);
+        log.clear();
+        spit(file, text);
+        Settings got = Settings::load(file);
+        EXPECT_EQ(got.web_address, Settings::kDefaultWebAddress);
+        EXPECT_EQ(got.application_id, "org.x.y");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(problem), std::string::npos) << log.lines()[0];
+    }
     fs::remove_all(dir);
 }

@@ -151,7 +151,7 @@ TEST(GameOptions, BadOptionsFailWithTheReasonAndUsage) {
         auto p = parse_game_options(args);
         EXPECT_FALSE(p.options) << args[0];
         EXPECT_EQ(p.exit_code, 2);
-        EXPECT_NE(p.message.find("usage: roadwise"), std::string::npos);
+        EXPECT_NE(p.message.find("Usage: roadwise"), std::string::npos);
     }
     for (const char* info : {"--help", "--version"}) {
         auto p = parse_game_options({info});

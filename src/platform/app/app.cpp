@@ -98,7 +98,16 @@ std::string system_language_from_env() {
     return "und";
 }
 
-std::string store_url(const Settings& settings) { return "market://details?id=" + settings.application_id; }
+Platform platform_from_system_name(std::string_view name) {
+    return name == "Android" || name == "iOS" ? Platform::Phone : Platform::Desktop;
+}
+
+std::string store_url(const Settings& settings, Platform platform) {
+    if (platform == Platform::Phone)
+        return is_valid_application_id(settings.application_id) ? "market://details?id=" + settings.application_id
+                                                                 : std::string{};
+    return is_https_url(settings.web_address) ? settings.web_address : std::string{};
+}
 
 App::App() : App(UrlOpener(open_url_desktop)) {}
 
@@ -110,6 +119,17 @@ void App::set_target_frame_rate(int fps) { frame_rate_ = fps; }
 bool App::open_url(const std::string& url) {
     url_ = url;
     return opener_ ? opener_(url) : false;
+}
+
+bool App::open_store_page(const Settings& settings) {
+    const std::string url = store_url(settings, platform_);
+    if (url.empty()) {
+        log(platform_ == Platform::Phone
+                ? "app: no store page to open: \"" + settings.application_id + "\" is not an application id"
+                : "app: no web page to open: \"" + settings.web_address + "\" is not a plain https address");
+        return false;
+    }
+    return open_url(url);
 }
 
 int App::random_int(int min, int max) {

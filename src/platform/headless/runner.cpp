@@ -485,7 +485,7 @@ private:
 
 const char* kUsage =
     "usage: roadwise-sim [--prefs FILE] [--lang TAG] [--seed N] [--ads fill|none|slow|fail-show]\n"
-    "                    [--scenes DIR] [--check-scenes] [SCENARIO ...]\n";
+    "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [SCENARIO ...]\n";
 
 }  // namespace
 
@@ -495,6 +495,8 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     std::string lang = "en";
     std::uint32_t seed = 1;
     ads::Fill fill = ads::Fill::Fill;
+    // Like its simulated ads SDK, the runner stands in for a phone unless told otherwise.
+    Platform platform = Platform::Phone;
     std::optional<std::filesystem::path> scenes;
     bool check = false;
     std::vector<std::string> scenarios;
@@ -522,6 +524,11 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
                 else if (v == "slow") fill = ads::Fill::Slow;
                 else if (v == "fail-show") fill = ads::Fill::FailShow;
                 else { out << "roadwise-sim: unknown --ads mode '" << v << "'\n" << kUsage; return 2; }
+            } else if (a == "--platform") {
+                auto v = value("--platform");
+                if (v == "desktop") platform = Platform::Desktop;
+                else if (v == "phone") platform = Platform::Phone;
+                else { out << "roadwise-sim: unknown --platform '" << v << "'\n" << kUsage; return 2; }
             } else if (a == "--scenes") scenes = value("--scenes");
             else if (a == "--check-scenes") check = true;
             else if (a == "--help" || a == "-h") { out << kUsage; return 0; }
@@ -542,6 +549,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     // Headless runs record store addresses and never start a desktop program.
     App app([](const std::string&) { return true; });
     app.set_system_language(lang);
+    app.set_platform(platform);
     app.seed(seed);
     ads::Sdk sdk(fill);
 

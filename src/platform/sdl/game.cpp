@@ -29,25 +29,38 @@
 namespace rw::sdl {
 
 const char* const kGameUsage =
-    "usage: roadwise [OPTION ...]\n"
-    "  --lang TAG          device language for the first-run default (default: from the environment)\n"
-    "  --data-dir DIR      where progress is kept (default: the folder of $XDG_DATA_HOME/roadwise/progress.json)\n"
-    "  --mute              no sound\n"
-    "  --fullscreen        start full screen (F11 switches at any time)\n"
-    "  --windowed WxH      window size (default 1280x720)\n"
-    "  --ads MODE          simulated ad fill: fill, none, slow or fail-show (default fill)\n"
+    "Usage: roadwise [OPTION ...]\n"
+    "A traffic-education game for children: road signs and road rules in narrated\n"
+    "lessons, short car and pedestrian levels and free activities, in fourteen languages.\n"
+    "\n"
+    "Options:\n"
+    "  --lang TAG          device language for the first run's language choice, a BCP-47 tag\n"
+    "                      such as pt-BR (default: from LC_ALL, LC_MESSAGES or LANG)\n"
+    "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/roadwise, else\n"
+    "                      ~/.local/share/roadwise)\n"
+    "  --mute              start with no sound (default: sound on; the speaker button switches)\n"
+    "  --fullscreen        start full screen (default: a window; F11 switches at any time)\n"
+    "  --windowed WxH      window size (default: 1280x720)\n"
     "  --log FILE          write the platform log to FILE (- for standard error; default: no log)\n"
     "  --version           print the version\n"
     "  --help              this text\n"
-    "development and test:\n"
-    "  --scenes DIR        read scenes from DIR\n"
-    "  --scene NAME        start at scene NAME instead of the splash\n"
+    "\n"
+    "Testing and development:\n"
+    "  --ads MODE          simulated advertisement fill, for testing the interstitial flow:\n"
+    "                      none, fill, slow or fail-show (default: none, so no advertisement\n"
+    "                      is ever shown; fill shows a stand-in card, slow fills after 2 s,\n"
+    "                      fail-show fills but fails to show)\n"
+    "  --scenes DIR        read scenes from DIR (default: the game's own scenes)\n"
+    "  --scene NAME        start at scene NAME (default: splash)\n"
     "  --log-ui            log the window position of every button when a scene is first drawn\n"
-    "  --screenshot FILE   save scene --shot-scene (default: the first) as PNG after --shot-delay s (default 1), then quit\n"
-    "  --shot-scene NAME   the scene --screenshot waits for\n"
-    "  --shot-delay S      seconds of that scene before the screenshot\n"
-    "  --bench SCENE       print the work time of --bench-frames frames (default 600) of SCENE, then quit\n"
-    "  --bench-frames N\n";
+    "                      (default: off)\n"
+    "  --screenshot FILE   save scene --shot-scene as PNG after --shot-delay seconds, then quit\n"
+    "                      (default: no screenshot)\n"
+    "  --shot-scene NAME   the scene --screenshot waits for (default: the start scene)\n"
+    "  --shot-delay S      seconds of that scene before the screenshot (default: 1)\n"
+    "  --bench SCENE       print the work time of --bench-frames frames of SCENE, then quit\n"
+    "                      (default: no benchmark)\n"
+    "  --bench-frames N    frames --bench measures (default: 600)\n";
 
 namespace {
 
@@ -406,6 +419,7 @@ int Game::run() {
     prefs_ = Prefs::open_file(prefs_file);
     app_ = std::make_unique<App>();
     if (!o_.lang.empty()) app_->set_system_language(o_.lang);
+    app_->set_platform(platform_from_system_name(SDL_GetPlatform()));
     sdk_ = std::make_unique<ads::Sdk>(o_.ads);
     engine_ = std::make_unique<Engine>();
     engine_->assets_dir = dirs.assets;

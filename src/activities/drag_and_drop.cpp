@@ -50,7 +50,8 @@ void DragEventList::remove(const void* owner) {
 
 void DragEventList::raise(DragAndDropItem* item) const {
     auto snapshot = listeners_;
-    for (const auto& [owner, fn] : snapshot) {
+    for (const auto& entry : snapshot) {
+        const auto& fn = entry.second;
         bool still = std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.second == fn; });
         if (still) (*fn)(item);
     }

@@ -1,6 +1,8 @@
 #include "platform/app/app.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,6 +253,34 @@ TEST(AppUrl, DesktopOpenerPassesOneArgvEntryWithoutAShell) {
     fs::remove_all(dir);
 }
 
+// Files the game holds open (a log file, a font, a pipe), close-on-exec or
+// not, never reach the opener.
+TEST(AppUrl, OpenerInheritsOnlyTheStandardStreams) {
+    const fs::path dir = scratch_dir("xdg_fds");
+    const fs::path out = dir / "fds.txt";
+    spit(dir / "xdg-open", "#!/bin/sh\nfor fd in 57 58 59; do [ -e /proc/$$/fd/$fd ] && echo \"$fd\"; done > \"" +
+                               out.string() + ".part\"\nmv \"" + out.string() + ".part\" \"" + out.string() + "\"\n");
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    EnvGuard guard({"PATH"});
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ::setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const int log_fd = ::open((dir / "log.txt").c_str(), O_WRONLY | O_CREAT, 0600);  // no O_CLOEXEC
+    ASSERT_GE(log_fd, 0);
+    ASSERT_EQ(::dup2(log_fd, 57), 57);
+    ASSERT_EQ(::dup2(pipe_fds[0], 58), 58);
+    ASSERT_EQ(::dup2(pipe_fds[1], 59), 59);
+
+    ASSERT_TRUE(rw::open_url_desktop("https://example.org/"));
+    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(slurp(out), "");
+    for (int fd : {57, 58, 59, log_fd, pipe_fds[0], pipe_fds[1]}) ::close(fd);
+    fs::remove_all(dir);
+}
+
 TEST(AppRandom, SeededSequencesRepeatAndBoundsAreInclusive) {
     App a([](const std::string&) { return true; }), b([](const std::string&) { return true; });
     a.seed(1234);
@@ -346,6 +376,8 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
         {"empty unit", R"({"application_id": "org.x.y", "interstitial_unit_id": ""})", "org.x.y", kUnit,
          "\"interstitial_unit_id\" is empty"},
         {"unknown key", R"({"aplication_id": "org.x.y"})", kApp, kUnit, "unknown key \"aplication_id\""},
+        {"number beyond a double", R"({"application_id": "org.x.y", "x": 1e400})", kApp, kUnit, "not valid JSON"},
+        {"nested deep", std::string(100000, '[') + std::string(100000, ']'), kApp, kUnit, "levels deep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

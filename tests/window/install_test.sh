@@ -19,7 +19,7 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
 for f in bin/roadwise share/roadwise/scenes/menu.json share/roadwise/art/btn_plain.svg share/roadwise/anim \
-         share/roadwise/text/01-pt.json share/roadwise/audio/clips.json share/roadwise/audio/music.ogg \
+         share/roadwise/text/01-pt.json share/roadwise/keys.json share/roadwise/audio/clips.json share/roadwise/audio/music.ogg \
          share/applications/org.roadwise.roadwise.desktop share/icons/hicolor/scalable/apps/org.roadwise.roadwise.svg \
          share/icons/hicolor/256x256/apps/org.roadwise.roadwise.png share/metainfo/org.roadwise.roadwise.metainfo.xml \
          share/man/man6/roadwise.6.gz; do

@@ -11,7 +11,7 @@
 // clip names are given in lesson order: car lessons 1 to 9, then pedestrian
 // lessons 1 to 4; the build decides the names. Each clip says the lesson's
 // title, a pause, and its description, in the file's espeak-ng "voice". When
-// the file has "readings" (Japanese kana, Mandarin pinyin) those are spoken
+// the file has "readings" (Japanese kana, Mandarin pinyin, vowelled Arabic) those are spoken
 // instead of the on-screen texts, and every title and description must have one.
 
 #include "../common/ogg_writer.hpp"

@@ -55,8 +55,15 @@ bool open_url_desktop(const std::string& url) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The opener gets the standard streams only: the game's log file, fonts,
+    // store file and pipes are closed in the child whether or not they were
+    // opened close-on-exec.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    const int err = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int err = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
         log("app: cannot open \"" + url + "\": cannot start xdg-open: " +
             std::error_code(err, std::generic_category()).message());

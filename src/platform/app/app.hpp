@@ -23,7 +23,8 @@ using UrlOpener = std::function<bool(const std::string& url)>;
 std::vector<std::string> xdg_open_argv(const std::string& url);
 
 // Starts xdg-open on the URL and returns at once without waiting for it
-// (finished openers are reaped on later calls). Refuses, with a log line, an
+// (finished openers are reaped on later calls). The child inherits only
+// standard input, output and error. Refuses, with a log line, an
 // empty URL, one holding a NUL byte, and one starting with '-' that xdg-open
 // would take as an option. Returns false when refused or xdg-open cannot be
 // started.

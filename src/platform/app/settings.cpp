@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw {
@@ -107,10 +108,14 @@ Settings Settings::load(const std::filesystem::path& file) {
         log(where + "cannot be read; using the built-in settings");
         return s;
     }
+    if (auto deep = json_depth_problem(text.str(), 16); !deep.empty()) {
+        log(where + "not a settings file: " + deep + "; using the built-in settings");
+        return s;
+    }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, and numbers beyond a double
         log(where + "not valid JSON (" + e.what() + "); using the built-in settings");
         return s;
     }

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "lessons/narration.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/settings.hpp"
 #include "platform/engine/engine.hpp"
@@ -22,6 +23,8 @@
 #include "platform/sdl/ad_card.hpp"
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/audio.hpp"
+#include "platform/sdl/controls.hpp"
+#include "platform/sdl/focus_ring.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -186,6 +189,7 @@ public:
         // Scripts' destroy hooks may still use the services; textures go before their renderer.
         if (engine_) engine_->renderer = nullptr;
         engine_.reset();
+        controls_.reset();
         scene_renderer_.reset();
         mixer_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -221,6 +225,8 @@ private:
     std::unique_ptr<Mixer> mixer_ = std::make_unique<Mixer>();
     AdCard card_;
     std::unique_ptr<PointerArbiter> pointer_;
+    std::unique_ptr<Controls> controls_;
+    bool card_up_ = false;
     FramePacer pacer_;
 
     // Per scene: first drawn frame, time in it, screenshots and benchmarks.
@@ -287,18 +293,11 @@ void Game::toggle_fullscreen() {
 }
 
 void Game::handle(const SDL_Event& ev) {
+    if (controls_->handle(ev)) return;
     switch (ev.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_KEYDOWN:
-            if (ev.key.repeat) break;
-            if (ev.key.keysym.sym == SDLK_F11) {
-                toggle_fullscreen();
-            } else if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
-                       ev.key.keysym.sym == SDLK_AC_BACK) {
-                // On a phone the back key closes an interstitial; it never reaches the game under it.
-                if (sdk_->showing()) sdk_->player_close();
-                else engine_->back_key();
-            }
+            if (!ev.key.repeat && ev.key.keysym.sym == SDLK_F11) toggle_fullscreen();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -324,7 +323,12 @@ void Game::handle(const SDL_Event& ev) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancel();
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                pointer_->cancel();
+                // Held keys let go without a click, as a cancelled touch does.
+                engine_->release_keys();
+                controls_->release_all();
+            }
             break;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
@@ -364,8 +368,11 @@ void Game::after_frame(double work_start) {
         if (o_.log_ui) log_buttons();
     }
     scene_time_ += engine_->dt();
+    const int language = lessons::language_number(prefs_->get_float("linguaa", 0.0f));
+    if (scene_renderer_) scene_renderer_->texts().use_language(language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
+        card_.use_language(engine_->assets_dir, language);
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));
@@ -409,6 +416,8 @@ int Game::run() {
         return 1;
     }
     sdl_started_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log(std::string("controls: no game controllers: ") + SDL_GetError());
 
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -443,7 +452,13 @@ int Game::run() {
     mixer_->open(o_.mute);
     scene_renderer_ = std::make_unique<SceneRenderer>(renderer_, dirs.assets / "art");
     scene_renderer_->overlay = [this](SceneRenderer& r) {
-        if (sdk_->showing()) card_.draw(r);
+        if (auto f = engine_->focus_rect(); f && !sdk_->showing()) draw_focus_ring(r, f->centre, f->size, engine_->time());
+        if (sdk_->showing()) {
+            card_.draw(r);
+            // Keys reach the card while it is up: its close button wears the ring.
+            if (engine_->focused())
+                draw_focus_ring(r, AdCard::kClose, {AdCard::kCloseSize, AdCard::kCloseSize}, engine_->time());
+        }
     };
     scene_renderer_->before_present = [this](SDL_Renderer* r) {
         if (!o_.screenshot || shot_taken_) return;
@@ -466,6 +481,17 @@ int Game::run() {
             if (card_.pointer(ph, p) && sdk_->showing()) sdk_->player_close();
         });
 
+    // Keys: on a phone the back key closes an interstitial, and so do Space,
+    // Return and the controller's A and B here; nothing reaches the game under it.
+    controls_ = std::make_unique<Controls>([this, engine](Key k, bool down) {
+        if (sdk_->showing()) {
+            if (down && (k == Key::Space || k == Key::Return || k == Key::Escape)) sdk_->player_close();
+            return;
+        }
+        if (down) engine->key_down(k);
+        else engine->key_up(k);
+    });
+
     if (!engine_->open_scene_now(o_.start_scene)) {
         scene_renderer_->error_text = "The game cannot start: the scene '" + o_.start_scene +
                                       "' is missing or broken (" + engine_->scenes_dir.string() + ").";
@@ -479,6 +505,9 @@ int Game::run() {
         int fps = FramePacer::effective_fps(app_->target_frame_rate());
         float dt = pacer_.begin(start, fps);
         pointer_->set_modal(sdk_->showing());
+        // Keys held in the game let go when the card comes up, as a finger does.
+        if (sdk_->showing() && !card_up_) engine_->release_keys();
+        card_up_ = sdk_->showing();
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
         if (!running_) break;

@@ -101,11 +101,11 @@ void motivo::update() {
         r->size = reason.aspect > box_->x / box_->y ? Vec2{box_->x, box_->x / reason.aspect}
                                                      : Vec2{box_->y * reason.aspect, box_->y};
     texto->text = shell::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
-    // The stop sign carries the stop word of the chosen language.
+    // The stop sign carries the stop word of the chosen language, as the lesson's sign does.
     if (Object* word = figura->object().find_child("palavra")) {
         word->set_active(razao == kPare.id);
         if (auto* label = word->get<TextLabel>())
-            label->text = shell::shown_caption(prefs(), engine().assets_dir, "motivopalavrapare", label->text);
+            label->text = shell::shown_caption(prefs(), engine().assets_dir, "stop", label->text);
     }
     figura->object().set_active(true);
     texto->object().set_active(true);

@@ -14,10 +14,8 @@ int shown_language(const Prefs& prefs) {
 
 std::string shown_caption(const Prefs& prefs, const std::filesystem::path& assets, std::string_view key,
                           std::string fallback) {
-    const UiCaptions* table = ui_captions(assets, shown_language(prefs));
-    if (!table) return fallback;
-    auto it = table->captions.find(std::string(key));
-    return it == table->captions.end() ? fallback : it->second;
+    const std::string* caption = caption_for(assets, shown_language(prefs), std::string(key));
+    return caption ? *caption : fallback;
 }
 
 }  // namespace rw::shell

@@ -16,8 +16,9 @@ namespace rw::shell {
 // The chosen language number 1 ... 14 ("linguaa"); 1 while none is chosen.
 int shown_language(const Prefs& prefs);
 
-// The caption `key` of the shown language from the caption files under
-// `assets`; `fallback` when the key is not there or the captions cannot be read.
+// The caption `key` of the shown language (from the caption files under
+// `assets`, or the lesson text table for a slot name such as "stop");
+// `fallback` when the key is not there or the texts cannot be read.
 std::string shown_caption(const Prefs& prefs, const std::filesystem::path& assets, std::string_view key,
                           std::string fallback);
 

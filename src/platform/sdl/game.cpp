@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <unistd.h>
@@ -37,6 +38,8 @@ const char* const kGameUsage =
     "  --windowed WxH      window size (default 1280x720)\n"
     "  --ads MODE          simulated ad fill: fill, none, slow or fail-show (default fill)\n"
     "  --log FILE          write the platform log to FILE (- for standard error; default: no log)\n"
+    "  --renderer MODE     drawing: software, accelerated or auto (default auto: the GPU's unless its\n"
+    "                      OpenGL is a software one)\n"
     "  --version           print the version\n"
     "  --help              this text\n"
     "development and test:\n"
@@ -58,6 +61,65 @@ std::optional<std::pair<int, int>> parse_size(const std::string& s) {
     auto h = parse_int(s.substr(x + 1));
     if (!w || !h || *w < 160 || *h < 90 || *w > 16384 || *h > 16384) return std::nullopt;
     return std::pair{*w, *h};
+}
+
+int render_driver(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::string_view(info.name) == name) return i;
+    }
+    return -1;
+}
+
+SDL_Renderer* software_renderer(SDL_Window* w) { return SDL_CreateRenderer(w, render_driver("software"), SDL_RENDERER_SOFTWARE); }
+
+// Is there a graphics device an OpenGL driver could use? Without one, any
+// OpenGL here is a software rasteriser.
+bool has_gpu_device() {
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+// The OpenGL renderer's name from the current context (empty when unknown).
+std::string gl_renderer_name() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* create_renderer(SDL_Window* w, RendererChoice choice) {
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    if (choice == RendererChoice::Software) return software_renderer(w);
+    if (choice == RendererChoice::Auto) {
+        // A driver named in SDL_RENDER_DRIVER is the user's choice.
+        if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && *hint) {
+            if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, accelerated)) return r;
+            return software_renderer(w);
+        }
+        if (!has_gpu_device()) {
+            log("window: no graphics device; drawing with the software renderer");
+            return software_renderer(w);
+        }
+    }
+    SDL_Renderer* r = nullptr;
+    for (int i = 0; i < SDL_GetNumRenderDrivers() && !r; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED))
+            r = SDL_CreateRenderer(w, i, accelerated);
+    }
+    if (!r) return software_renderer(w);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if (choice == RendererChoice::Auto && info.name && std::string_view(info.name).starts_with("opengl")) {
+        std::string gl = gl_renderer_name();
+        if (is_software_gl(gl)) {
+            log("window: OpenGL is " + gl + ", a software rasteriser; drawing with the software renderer");
+            SDL_DestroyRenderer(r);
+            return software_renderer(w);
+        }
+    }
+    return r;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
@@ -86,6 +148,14 @@ std::string fixed(double v, int digits) {
 }
 
 }  // namespace
+
+bool is_software_gl(std::string_view renderer) {
+    std::string s(renderer);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (s.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 ParsedOptions parse_game_options(const std::vector<std::string>& args) {
     GameOptions o;
@@ -118,7 +188,7 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
             o.log_ui = true;
         } else if (a == "--lang" || a == "--data-dir" || a == "--windowed" || a == "--ads" || a == "--log" ||
                    a == "--scenes" || a == "--scene" || a == "--screenshot" || a == "--shot-scene" ||
-                   a == "--shot-delay" || a == "--bench" || a == "--bench-frames") {
+                   a == "--shot-delay" || a == "--bench" || a == "--bench-frames" || a == "--renderer") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--lang") o.lang = v;
             else if (a == "--data-dir") o.data_dir = v;
@@ -139,6 +209,11 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
                 else if (v == "slow") o.ads = ads::Fill::Slow;
                 else if (v == "fail-show") o.ads = ads::Fill::FailShow;
                 else return fail("unknown --ads mode '" + v + "'");
+            } else if (a == "--renderer") {
+                if (v == "auto") o.renderer = RendererChoice::Auto;
+                else if (v == "software") o.renderer = RendererChoice::Software;
+                else if (v == "accelerated") o.renderer = RendererChoice::Accelerated;
+                else return fail("unknown --renderer mode '" + v + "' (software, accelerated or auto)");
             } else if (a == "--shot-delay") {
                 auto f = parse_float(v);
                 if (!f || *f < 0) return fail("--shot-delay needs seconds, got '" + v + "'");
@@ -190,6 +265,7 @@ private:
     void after_frame(double work_start);
     void log_buttons();
     void toggle_fullscreen();
+    bool shot_due() const;
 
     const GameOptions& o_;
     std::chrono::steady_clock::time_point t0_;
@@ -231,8 +307,7 @@ bool Game::open_window() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = create_renderer(window_, o_.renderer);
     if (!renderer_) {
         std::string why = SDL_GetError();
         log("window: no renderer: " + why);
@@ -312,6 +387,8 @@ void Game::handle(const SDL_Event& ev) {
         }
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancel();
+            // Exposed, resized, shown again...: the window's picture may be gone.
+            scene_renderer_->invalidate();
             break;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
@@ -319,6 +396,12 @@ void Game::handle(const SDL_Event& ev) {
             break;
         default: break;
     }
+}
+
+bool Game::shot_due() const {
+    if (!o_.screenshot || shot_taken_) return false;
+    const std::string& want = o_.shot_scene.empty() ? o_.start_scene : o_.shot_scene;
+    return scene_ == want && !scene_fresh_ && scene_time_ >= o_.shot_delay;
 }
 
 void Game::log_buttons() {
@@ -432,9 +515,7 @@ int Game::run() {
         if (sdk_->showing()) card_.draw(r);
     };
     scene_renderer_->before_present = [this](SDL_Renderer* r) {
-        if (!o_.screenshot || shot_taken_) return;
-        const std::string& want = o_.shot_scene.empty() ? o_.start_scene : o_.shot_scene;
-        if (scene_ != want || scene_fresh_ || scene_time_ < o_.shot_delay) return;
+        if (!shot_due()) return;
         shot_taken_ = true;
         if (save_png(r, *o_.screenshot)) log("window: screenshot of '" + scene_ + "' saved to " + o_.screenshot->string());
         else log("window: screenshot " + o_.screenshot->string() + " could not be written");
@@ -468,6 +549,8 @@ int Game::run() {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
         if (!running_) break;
+        // A still picture is not drawn again, but a screenshot needs one drawn.
+        if (shot_due()) scene_renderer_->invalidate();
         if (engine_->scene()) engine_->frame(dt);
         else scene_renderer_->draw(*engine_);
         mixer_->sync(*engine_);

@@ -159,6 +159,7 @@ void Engine::teardown(Scene& s) {
 
 std::vector<Object*> Engine::all_objects() const {
     std::vector<Object*> out;
+    out.reserve((scene_ ? scene_->objects_.size() : 0) + persistent_->objects_.size());
     if (scene_)
         for (auto& o : scene_->objects_)
             if (!o->destroyed_) out.push_back(o.get());
@@ -173,12 +174,7 @@ Object* Engine::find_object(std::string_view name_or_path) const {
     return persistent_->find(name_or_path);
 }
 
-std::vector<Script*> Engine::scripts_of(const Object& o) const {
-    std::vector<Script*> out;
-    for (auto& c : o.components())
-        if (auto* s = dynamic_cast<Script*>(c.get())) out.push_back(s);
-    return out;
-}
+std::vector<Script*> Engine::scripts_of(const Object& o) const { return o.scripts(); }
 
 bool Engine::shown_script(const Script& s) const {
     return s.enabled() && !s.object().destroyed() && s.object().active_in_hierarchy();
@@ -195,7 +191,13 @@ void Engine::call_guarded(const std::function<void()>& fn, const std::string& wh
 }
 
 void Engine::call_hook(Script& s, const std::function<void()>& fn) {
-    call_guarded(fn, std::string(s.type_name()) + " on '" + s.object().path() + "'");
+    // The same as call_guarded, naming the script only when it is needed.
+    try {
+        fn();
+    } catch (const MissingReference& e) {
+        log("MissingReferenceException: " + std::string(e.what()) + " (" + std::string(s.type_name()) + " on '" +
+            s.object().path() + "')");
+    }
 }
 
 void Engine::create_hooks(Object& o) {
@@ -219,7 +221,7 @@ bool Engine::live(const Object& o) const {
 }
 
 void Engine::component_added(Component& c) {
-    auto* s = dynamic_cast<Script*>(&c);
+    auto* s = component_cast<Script>(&c);
     if (!s) return;
     if (!s->info_) {
         // A script added by code (Object::add) rather than made from its type.
@@ -277,7 +279,7 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     copy.scale_ = original.scale_;
     BindContext ctx = bind_context();
     for (auto& c : original.components()) {
-        if (auto* s = dynamic_cast<const Script*>(c.get())) {
+        if (auto* s = component_cast<Script>(c.get())) {
             auto fresh = create_script(s->type_info());
             for (auto& f : s->type_info().fields) {
                 auto err = f.from_text(*fresh, f.print(*s), ctx);
@@ -341,14 +343,22 @@ void Engine::frame(float dt) {
     deliver_input();
     physics_steps();
     run_updates();
+    // By index over the components there were: a hook may add more.
+    auto each = [](Object* o, auto f) {
+        const auto& cs = o->components();
+        for (std::size_t i = 0, n = cs.size(); i < n; ++i) f(cs[i].get());
+    };
     for (Object* o : all_objects())
         if (o->active_in_hierarchy())
-            for (auto* a : o->get_all<Animator>())
-                if (a->enabled()) a->advance(dt);
+            each(o, [dt](Component* c) {
+                if (auto* a = component_cast<Animator>(c); a && a->enabled()) a->advance(dt);
+            });
     run_sequences(false);
-    for (Object* o : all_objects())
-        for (auto* a : o->get_all<AudioSource>())
-            if (!listener.paused) a->advance(dt);
+    if (!listener.paused)
+        for (Object* o : all_objects())
+            each(o, [dt](Component* c) {
+                if (auto* a = component_cast<AudioSource>(c)) a->advance(dt);
+            });
     if (renderer) renderer->draw(*this);
     run_sequences(true);
     // Objects destroyed during the frame leave the scene lists now.
@@ -550,8 +560,8 @@ template <class F>
 void each_script(Object& o, F f) {
     if (o.destroyed() || !o.active_in_hierarchy()) return;
     std::vector<Script*> list;
-    for (auto& c : o.components())
-        if (auto* s = dynamic_cast<Script*>(c.get()); s && s->enabled()) list.push_back(s);
+    for (Script* s : o.scripts())
+        if (s->enabled()) list.push_back(s);
     for (Script* s : list) f(*s);
 }
 }  // namespace

@@ -374,7 +374,7 @@ struct PhysicsWorld::Impl {
         }
         r.body = body;
         for (auto& c : comps) {
-            auto* a = dynamic_cast<Area*>(c.get());
+            auto* a = component_cast<Area>(c.get());
             if (!a) continue;
             bool known = std::any_of(r.areas.begin(), r.areas.end(), [a](auto& x) { return x->area == a; });
             if (known) continue;

@@ -49,7 +49,8 @@ const char* const kGameUsage =
     "  --screenshot FILE   save scene --shot-scene (default: the first) as PNG after --shot-delay s (default 1), then quit\n"
     "  --shot-scene NAME   the scene --screenshot waits for\n"
     "  --shot-delay S      seconds of that scene before the screenshot\n"
-    "  --bench SCENE       print the work time of --bench-frames frames (default 600) of SCENE, then quit\n"
+    "  --bench SCENE       print the work time of --bench-frames frames (default 600) of SCENE and how\n"
+    "                      many of them were presented (the others were unchanged), then quit\n"
     "  --bench-frames N\n";
 
 namespace {
@@ -294,6 +295,7 @@ private:
     bool shot_taken_ = false;
     int bench_skip_ = 60;
     std::vector<double> bench_;
+    std::uint64_t bench_presented_ = 0;
 };
 
 bool Game::open_window() {
@@ -444,7 +446,7 @@ void Game::after_frame(double work_start) {
     ad_logged_ = showing;
     if (!o_.bench_scene.empty() && scene_ == o_.bench_scene) {
         if (bench_skip_ > 0) {
-            --bench_skip_;
+            if (--bench_skip_ == 0) bench_presented_ = scene_renderer_->frames_presented();
         } else {
             bench_.push_back((now - work_start) * 1000.0);
             if (static_cast<int>(bench_.size()) >= o_.bench_frames) {
@@ -456,7 +458,8 @@ void Game::after_frame(double work_start) {
                 mean /= static_cast<double>(v.size());
                 std::cout << "{\"scene\": \"" << scene_ << "\", \"frames\": " << v.size() << ", \"median_ms\": "
                           << fixed(q(0.5), 3) << ", \"p99_ms\": " << fixed(q(0.99), 3) << ", \"mean_ms\": "
-                          << fixed(mean, 3) << ", \"max_ms\": " << fixed(v.back(), 3) << "}" << std::endl;
+                          << fixed(mean, 3) << ", \"max_ms\": " << fixed(v.back(), 3) << ", \"presented\": "
+                          << scene_renderer_->frames_presented() - bench_presented_ << "}" << std::endl;
                 running_ = false;
             }
         }

@@ -176,6 +176,15 @@ Object* Engine::find_object(std::string_view name_or_path) const {
 
 std::vector<Script*> Engine::scripts_of(const Object& o) const { return o.scripts(); }
 
+namespace {
+// The scripts an object had when the loop began (a hook may add more), without a copy.
+template <class F>
+void each_script_of(const Object& o, F f) {
+    const auto& list = o.scripts();
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) f(list[i]);
+}
+}  // namespace
+
 bool Engine::shown_script(const Script& s) const {
     return s.enabled() && !s.object().destroyed() && s.object().active_in_hierarchy();
 }
@@ -344,21 +353,32 @@ void Engine::frame(float dt) {
     physics_steps();
     run_updates();
     // By index over the components there were: a hook may add more.
+    constexpr std::uint8_t kAnimator = 1, kAudio = 2;
+    auto kinds = [](Object* o) {
+        const auto& cs = o->components_;
+        for (; o->kinds_seen_ < cs.size(); ++o->kinds_seen_) {
+            Component* c = cs[o->kinds_seen_].get();
+            if (component_cast<Animator>(c)) o->kinds_ |= kAnimator;
+            if (component_cast<AudioSource>(c)) o->kinds_ |= kAudio;
+        }
+        return o->kinds_;
+    };
     auto each = [](Object* o, auto f) {
         const auto& cs = o->components();
         for (std::size_t i = 0, n = cs.size(); i < n; ++i) f(cs[i].get());
     };
     for (Object* o : all_objects())
-        if (o->active_in_hierarchy())
+        if ((kinds(o) & kAnimator) && o->active_in_hierarchy())
             each(o, [dt](Component* c) {
                 if (auto* a = component_cast<Animator>(c); a && a->enabled()) a->advance(dt);
             });
     run_sequences(false);
     if (!listener.paused)
         for (Object* o : all_objects())
-            each(o, [dt](Component* c) {
-                if (auto* a = component_cast<AudioSource>(c)) a->advance(dt);
-            });
+            if (kinds(o) & kAudio)
+                each(o, [dt](Component* c) {
+                    if (auto* a = component_cast<AudioSource>(c)) a->advance(dt);
+                });
     if (renderer) renderer->draw(*this);
     run_sequences(true);
     // Objects destroyed during the frame leave the scene lists now.
@@ -377,11 +397,16 @@ void Engine::frame(float dt) {
 
 void Engine::run_starts() {
     for (Object* o : all_objects()) {
-        for (Script* s : scripts_of(*o)) {
-            if (s->started_ || !shown_script(*s)) continue;
-            s->started_ = true;
-            call_hook(*s, [s] { s->start(); });
-        }
+        if (o->scripts_started_ == o->scripts_.size()) continue;
+        std::size_t started = 0;
+        each_script_of(*o, [&](Script* s) {
+            if (!s->started_ && shown_script(*s)) {
+                s->started_ = true;
+                call_hook(*s, [s] { s->start(); });
+            }
+            if (s->started_) ++started;
+        });
+        o->scripts_started_ = started;
     }
 }
 
@@ -399,8 +424,9 @@ void Engine::physics_steps() {
     while (physics_acc_ >= kPhysicsStep - 1e-9) {
         physics_acc_ -= kPhysicsStep;
         for (Object* o : all_objects())
-            for (Script* s : scripts_of(*o))
+            each_script_of(*o, [&](Script* s) {
                 if (shown_script(*s) && s->started_) call_hook(*s, [s] { s->fixed_update(); });
+            });
         if (!scene_) return;
         std::vector<Object*> objs;
         for (auto& o : scene_->objects_)
@@ -434,15 +460,15 @@ void Engine::deliver_contact(Object& target, const std::string& tag) {
 
 void Engine::run_updates() {
     for (Object* o : all_objects()) {
-        for (Script* s : scripts_of(*o)) {
-            if (!shown_script(*s)) continue;
+        each_script_of(*o, [&](Script* s) {
+            if (!shown_script(*s)) return;
             if (!s->started_) {
                 s->started_ = true;
                 call_hook(*s, [s] { s->start(); });
-                if (!shown_script(*s)) continue;
+                if (!shown_script(*s)) return;
             }
             call_hook(*s, [s] { s->update(); });
-        }
+        });
     }
 }
 

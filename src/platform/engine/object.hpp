@@ -182,6 +182,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Script*> scripts_;
     Scene* scene_ = nullptr;
+    // The engine's notes for its frame loop: how many of the scripts have
+    // started (all of them: nothing to start), and which per-frame
+    // components there are among the first kinds_seen_ components.
+    std::size_t scripts_started_ = 0;
+    std::size_t kinds_seen_ = 0;
+    std::uint8_t kinds_ = 0;
 };
 
 }  // namespace rw

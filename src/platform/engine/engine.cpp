@@ -397,7 +397,8 @@ void Engine::frame(float dt) {
 
 void Engine::run_starts() {
     for (Object* o : all_objects()) {
-        if (o->scripts_started_ == o->scripts_.size()) continue;
+        // A hidden object's scripts wait: they start when it is shown.
+        if (o->scripts_started_ == o->scripts_.size() || !o->active_in_hierarchy()) continue;
         std::size_t started = 0;
         each_script_of(*o, [&](Script* s) {
             if (!s->started_ && shown_script(*s)) {

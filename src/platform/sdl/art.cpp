@@ -214,9 +214,9 @@ bool ArtCache::tile(int x0, int y0, int tw, int th, bool crop, const Paint& pain
     return true;
 }
 
-Picture ArtCache::cached(const std::string& key, int w, int hp, const std::function<Picture(int, int)>& make) {
-    clamp_size(w, hp);
+Picture ArtCache::cached(const std::string& key, int w, int hp, Entry*& entry) {
     Entry& e = textures_[key];
+    entry = &e;
     Tex* close = nullptr;
     for (auto& t : e.textures) {
         if (t.w == w && t.h == hp) {
@@ -225,24 +225,26 @@ Picture ArtCache::cached(const std::string& key, int w, int hp, const std::funct
         }
         if (!close && near(t.w, w) && near(t.h, hp)) close = &t;
     }
-    if (close) {
-        // A size that keeps changing (an animated scale) reuses a near
-        // texture; once it holds still it gets one of its own.
-        auto ask = std::find_if(e.asks.begin(), e.asks.end(), [&](const Ask& a) { return a.w == w && a.h == hp; });
-        if (ask == e.asks.end() || ask->last < frame_ - 1) {
-            std::erase_if(e.asks, [&](const Ask& a) { return a.last < frame_ - 1; });
-            e.asks.push_back({w, hp, frame_, frame_});
-            close->used = frame_;
-            return close->pic;
-        }
-        ask->last = frame_;
-        if (frame_ - ask->since < kSettleFrames) {
-            close->used = frame_;
-            return close->pic;
-        }
-        e.asks.erase(ask);
+    if (!close) return {};
+    // A size that keeps changing (an animated scale) reuses a near texture;
+    // once it holds still it gets one of its own.
+    auto ask = std::find_if(e.asks.begin(), e.asks.end(), [&](const Ask& a) { return a.w == w && a.h == hp; });
+    if (ask == e.asks.end() || ask->last < frame_ - 1) {
+        std::erase_if(e.asks, [&](const Ask& a) { return a.last < frame_ - 1; });
+        e.asks.push_back({w, hp, frame_, frame_});
+        close->used = frame_;
+        return close->pic;
     }
-    Picture pic = make(w, hp);
+    ask->last = frame_;
+    if (frame_ - ask->since < kSettleFrames) {
+        close->used = frame_;
+        return close->pic;
+    }
+    e.asks.erase(ask);
+    return {};
+}
+
+Picture ArtCache::keep(Entry& e, int w, int hp, Picture pic) {
     if (pic) {
         for (const Tile& t : *pic.tiles) SDL_SetTextureBlendMode(t.texture, pic.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         e.textures.push_back({w, hp, pic, frame_});
@@ -253,11 +255,19 @@ Picture ArtCache::cached(const std::string& key, int w, int hp, const std::funct
 Picture ArtCache::sprite(const std::string& name, int w, int h, bool whole, SDL_RendererFlip flip) {
     RsvgHandle* hd = handle(name);
     if (!hd) return {};
-    std::string key = name;
-    if (whole) key += "#whole";
-    if (flip & SDL_FLIP_HORIZONTAL) key += "#h";
-    if (flip & SDL_FLIP_VERTICAL) key += "#v";
-    return cached(key, w, h, [&](int cw, int ch) { return rasterise(hd, cw, ch, !whole, flip); });
+    clamp_size(w, h);
+    Entry* e = nullptr;
+    Picture pic;
+    if (!whole && flip == SDL_FLIP_NONE) {
+        pic = cached(name, w, h, e);
+    } else {
+        std::string key = name;
+        if (whole) key += "#whole";
+        if (flip & SDL_FLIP_HORIZONTAL) key += "#h";
+        if (flip & SDL_FLIP_VERTICAL) key += "#v";
+        pic = cached(key, w, h, e);
+    }
+    return pic ? pic : keep(*e, w, h, rasterise(hd, w, h, !whole, flip));
 }
 
 Picture ArtCache::svg(const std::string& key, const std::string& source, int w, int h) {
@@ -273,29 +283,32 @@ Picture ArtCache::svg(const std::string& key, const std::string& source, int w, 
         hd = it->second;
     }
     if (!hd) return {};
-    return cached(k, w, h, [&](int cw, int ch) { return rasterise(hd, cw, ch, false, SDL_FLIP_NONE); });
+    clamp_size(w, h);
+    Entry* e = nullptr;
+    if (Picture pic = cached(k, w, h, e)) return pic;
+    return keep(*e, w, h, rasterise(hd, w, h, false, SDL_FLIP_NONE));
 }
 
 Picture ArtCache::rounded(int w, int h, float radius) {
     clamp_size(w, h);
     int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
-    return cached("#rounded:" + std::to_string(r), w, h, [&](int cw, int ch) {
-        return from_cairo(cw, ch, false, [&](cairo_t* cr) {
-            const double x0 = 1, y0 = 1, x1 = cw - 1, y1 = ch - 1, rr = std::max(0, r - 1);
-            cairo_new_path(cr);
-            cairo_arc(cr, x1 - rr, y0 + rr, rr, -kPi / 2, 0);
-            cairo_arc(cr, x1 - rr, y1 - rr, rr, 0, kPi / 2);
-            cairo_arc(cr, x0 + rr, y1 - rr, rr, kPi / 2, kPi);
-            cairo_arc(cr, x0 + rr, y0 + rr, rr, kPi, 3 * kPi / 2);
-            cairo_close_path(cr);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_fill_preserve(cr);
-            cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-            return true;
-        });
-    });
+    Entry* e = nullptr;
+    if (Picture pic = cached("#rounded:" + std::to_string(r), w, h, e)) return pic;
+    return keep(*e, w, h, from_cairo(w, h, false, [&](cairo_t* cr) {
+        const double x0 = 1, y0 = 1, x1 = w - 1, y1 = h - 1, rr = std::max(0, r - 1);
+        cairo_new_path(cr);
+        cairo_arc(cr, x1 - rr, y0 + rr, rr, -kPi / 2, 0);
+        cairo_arc(cr, x1 - rr, y1 - rr, rr, 0, kPi / 2);
+        cairo_arc(cr, x0 + rr, y1 - rr, rr, kPi / 2, kPi);
+        cairo_arc(cr, x0 + rr, y0 + rr, rr, kPi, 3 * kPi / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        return true;
+    }));
 }
 
 void ArtCache::end_frame(long keep) {

@@ -91,8 +91,10 @@ private:
     };
     using Paint = std::function<bool(cairo_t*)>;
     RsvgHandle* handle(const std::string& name);
-    // The picture for key at w x h; `make` rasterises it at a size.
-    Picture cached(const std::string& key, int w, int h_px, const std::function<Picture(int, int)>& make);
+    // The kept picture for key at w x h (or one near it while the size is
+    // settling); empty when it must be made (then keep() it in *entry).
+    Picture cached(const std::string& key, int w, int h_px, Entry*& entry);
+    Picture keep(Entry& e, int w, int h_px, Picture pic);
     Picture rasterise(RsvgHandle* h, int w, int h_px, bool crop, SDL_RendererFlip flip);
     Picture from_cairo(int w, int h, bool crop, const Paint& paint);
     bool tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, Tile& out, bool& opaque);

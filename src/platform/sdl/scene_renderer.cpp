@@ -200,18 +200,14 @@ void SceneRenderer::execute() {
 }
 
 void SceneRenderer::draw_world(Engine& e) {
-    struct Item {
-        int order;
-        Object* o;
-        SpriteDisplay* s;
-    };
-    std::vector<Item> items;
+    auto& items = world_items_;
+    items.clear();
     for (Object* o : e.all_objects()) {
         if (o->get<RectBox>() || !o->active_in_hierarchy()) continue;
-        for (auto* s : o->get_all<SpriteDisplay>())
-            if (s->enabled()) items.push_back({s->order, o, s});
+        for (auto& c : o->components())
+            if (auto* s = component_cast<SpriteDisplay>(c.get()); s && s->enabled()) items.push_back({s->order, o, s});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
     for (auto& it : items) draw_sprite(*it.o, *it.s);
 }
 
@@ -241,11 +237,8 @@ void SceneRenderer::draw_sprite(Object& o, SpriteDisplay& s) {
 }
 
 void SceneRenderer::draw_ui(Engine& e) {
-    struct Item {
-        int order;
-        Object* o;
-    };
-    std::vector<Item> items;
+    auto& items = ui_items_;
+    items.clear();
     for (Object* o : e.all_objects()) {
         if (!o->active_in_hierarchy()) continue;
         bool ui = o->get<RectBox>() != nullptr;
@@ -256,7 +249,7 @@ void SceneRenderer::draw_ui(Engine& e) {
         auto* canvas = o->get_in_parents<Canvas>();
         items.push_back({canvas ? canvas->order : 0, o});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
     for (auto& it : items) draw_ui_object(e, *it.o);
 }
 

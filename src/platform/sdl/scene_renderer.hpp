@@ -118,6 +118,18 @@ private:
     void push(DrawCmd c);
 
     std::vector<DrawCmd> cmds_, last_;
+    // What draw_world and draw_ui sort, kept to save allocations.
+    struct WorldItem {
+        int order;
+        Object* o;
+        SpriteDisplay* s;
+    };
+    struct UiItem {
+        int order;
+        Object* o;
+    };
+    std::vector<WorldItem> world_items_;
+    std::vector<UiItem> ui_items_;
     SDL_Rect clip_{0, 0, 0, 0};
     SDL_Rect picture_{0, 0, 0, 0};
     int out_w_ = 0, out_h_ = 0, last_w_ = 0, last_h_ = 0;

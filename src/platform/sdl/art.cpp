@@ -117,10 +117,10 @@ Picture ArtCache::from_cairo(int w, int hp, bool crop, const Paint& paint) {
     bool opaque = true;
     for (int y0 = 0; y0 < hp; y0 += kTileSide) {
         for (int x0 = 0; x0 < w; x0 += kTileSide) {
-            Tile t;
-            if (!tile(x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0), crop, paint, t, opaque))
+            if (!tile(x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0), crop, paint, *tiles, opaque)) {
+                for (const Tile& t : *tiles) SDL_DestroyTexture(t.texture);
                 return {};
-            if (t.texture) tiles->push_back(t);
+            }
         }
     }
     Picture pic;
@@ -144,9 +144,9 @@ Picture ArtCache::from_cairo(int w, int hp, bool crop, const Paint& paint) {
     return pic;
 }
 
-// Rasterises the part (x0, y0, tw, th) of the picture into out (no
-// texture when crop is set and the part is empty); false when painting failed.
-bool ArtCache::tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, Tile& out, bool& opaque) {
+// Rasterises the part (x0, y0, tw, th) of the picture into tiles added to out
+// (none when crop is set and the part is empty); false when painting failed.
+bool ArtCache::tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, std::vector<Tile>& out, bool& opaque) {
     cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
     cairo_t* cr = cairo_create(cs);
     cairo_translate(cr, -x0, -y0);
@@ -200,17 +200,47 @@ bool ArtCache::tile(int x0, int y0, int tw, int th, bool crop, const Paint& pain
         bx1 = std::min(tw - 1, bx1 + 1);
         by1 = std::min(th - 1, by1 + 1);
     }
-    int cw = bx1 - bx0 + 1, ch = by1 - by0 + 1;
-    out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cw, ch);
-    if (!out.texture) return false;
-    SDL_UpdateTexture(out.texture, nullptr,
-                      px.data() + static_cast<std::size_t>(by0) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(bx0),
-                      tw * 4);
-    out.serial = next_texture_serial();
-    out.x = x0 + bx0;
-    out.y = y0 + by0;
-    out.w = cw;
-    out.h = ch;
+    // Runs of rows that are opaque all across become tiles of their own,
+    // copied without blending (a sky over hills blends only the hills).
+    const int cw = bx1 - bx0 + 1;
+    auto solid = [&](int y) {
+        const Uint32* row = px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tw);
+        for (int x = bx0; x <= bx1; ++x)
+            if ((row[x] >> 24) != 255) return false;
+        return true;
+    };
+    constexpr int kMinSolidRows = 32;
+    struct Band {
+        int y0, y1;
+        bool solid;
+    };
+    std::vector<Band> bands;
+    for (int y = by0; y <= by1;) {
+        int end = y;
+        bool s = solid(y);
+        while (end + 1 <= by1 && solid(end + 1) == s) ++end;
+        if (s && end - y + 1 < kMinSolidRows && !(y == by0 && end == by1)) s = false;  // short runs: not worth a texture
+        if (!bands.empty() && !bands.back().solid && !s) bands.back().y1 = end;
+        else bands.push_back({y, end, s});
+        y = end + 1;
+    }
+    for (const Band& b : bands) {
+        Tile t;
+        const int ch = b.y1 - b.y0 + 1;
+        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cw, ch);
+        if (!t.texture) return false;
+        SDL_UpdateTexture(t.texture, nullptr,
+                          px.data() + static_cast<std::size_t>(b.y0) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(bx0),
+                          tw * 4);
+        SDL_SetTextureBlendMode(t.texture, b.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        t.serial = next_texture_serial();
+        t.x = x0 + bx0;
+        t.y = y0 + b.y0;
+        t.w = cw;
+        t.h = ch;
+        t.opaque = b.solid;
+        out.push_back(t);
+    }
     return true;
 }
 
@@ -245,10 +275,7 @@ Picture ArtCache::cached(const std::string& key, int w, int hp, Entry*& entry) {
 }
 
 Picture ArtCache::keep(Entry& e, int w, int hp, Picture pic) {
-    if (pic) {
-        for (const Tile& t : *pic.tiles) SDL_SetTextureBlendMode(t.texture, pic.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        e.textures.push_back({w, hp, pic, frame_});
-    }
+    if (pic) e.textures.push_back({w, hp, pic, frame_});
     return pic;
 }
 

@@ -40,12 +40,13 @@ struct Tile {
     SDL_Texture* texture = nullptr;
     std::uint64_t serial = 0;
     int x = 0, y = 0, w = 0, h = 0;
+    bool opaque = false;  // every pixel: copied without blending
 };
 
 // A picture rasterised at w x h pixels, held as tiles; sprites keep only the
 // non-transparent part of each tile, so wide, mostly empty layers cost little
-// to draw. An opaque picture (every tile opaque, nothing cropped) is drawn
-// without blending.
+// to draw, and rows opaque all across are tiles of their own, drawn without
+// blending. `opaque`: every pixel of the picture is.
 struct Picture {
     std::shared_ptr<const std::vector<Tile>> tiles;
     int w = 0, h = 0;
@@ -97,7 +98,7 @@ private:
     Picture keep(Entry& e, int w, int h_px, Picture pic);
     Picture rasterise(RsvgHandle* h, int w, int h_px, bool crop, SDL_RendererFlip flip);
     Picture from_cairo(int w, int h, bool crop, const Paint& paint);
-    bool tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, Tile& out, bool& opaque);
+    bool tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, std::vector<Tile>& out, bool& opaque);
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;

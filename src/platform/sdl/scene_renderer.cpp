@@ -325,9 +325,9 @@ void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, d
     const int xs[2] = {-sx, p.w - sx}, ys[2] = {sy - p.h, sy};
     const int nx = sx ? 2 : 1, ny = sy ? 2 : 1;
     DrawCmd cmd;
-    cmd.blend = p.opaque && c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     cmd.colour = colour_bytes(c);
     for (const Tile& t : *p.tiles) {
+        cmd.blend = t.opaque && c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         for (int ix = 0; ix < nx; ++ix) {
             const int ox = sx ? xs[ix] : 0;
             const int a0 = std::max(0, t.x + ox), a1 = std::min(p.w, t.x + t.w + ox);

@@ -15,7 +15,8 @@
 #     appearing, and its memory 5 s later).
 # The software renderer draws unless --renderer says otherwise.
 #
-#   bench/window_bench.sh [--frames N] [--renderer MODE] [--only idle|frames|start] [NAME=BUILD_DIR_OR_BINARY ...]
+#   bench/window_bench.sh [--frames N] [--renderer MODE] [--only idle|frames|start] [--scenes "A B ..."]
+#                         [NAME=BUILD_DIR_OR_BINARY ...]
 #       (default: this tree's build/ or $RW_BUILD_DIR, 240 frames)
 set -euo pipefail
 
@@ -27,12 +28,14 @@ shift
 frames_n=240
 renderer=software
 only=
+pick=
 builds=()
 while [ $# -gt 0 ]; do
     case $1 in
         --frames) frames_n=$2; shift 2 ;;
         --renderer) renderer=$2; shift 2 ;;
         --only) only=$2; shift 2 ;;
+        --scenes) pick=$2; shift 2 ;;
         *=*) builds+=("$1"); shift ;;
         *) builds+=("$(basename "$1")=$1"); shift ;;
     esac
@@ -63,7 +66,12 @@ wait_for() {
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 percent() { python3 -c "print(f'{($2 - $1) / $tck / $3 * 100:.1f} %')"; }
-stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+stop() {
+    kill -TERM "$1" 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
 header() {  # TITLE COLUMN...
     local line="| $1 |" rule="|---|"
     shift
@@ -89,10 +97,10 @@ idle() {
 }
 
 tux_home=$work/tux-home
-tux() {  # starts Tux Paint on a blank canvas; prints its pid
+tux() {  # starts Tux Paint on a blank canvas (its own settings folder); sets tux_pid
     mkdir -p "$tux_home"
     HOME=$tux_home "$tuxpaint" --nosound --windowed --1280x720 --startblank --nostampcontrols >/dev/null 2>&1 &
-    echo $!
+    tux_pid=$!
 }
 
 if [ -z "$only" ] || [ "$only" = idle ]; then
@@ -102,7 +110,8 @@ if [ -z "$only" ] || [ "$only" = idle ]; then
     header "CPU idling 5 s (one core = 100 %)" "${cols[@]}"
     tux_idle=-
     if [ -n "$tuxpaint" ]; then
-        pid=$(tux)
+        tux
+        pid=$tux_pid
         sleep 7
         t0=$(cpu_ticks "$pid")
         sleep 5
@@ -153,7 +162,7 @@ if [ -z "$only" ] || [ "$only" = frames ]; then
     for n in "${names[@]}"; do cols+=("$n median" "$n p99" "$n presented"); done
     header "Frame work, $frames_n frames (ms)" "${cols[@]}"
     # Scenes that move on by themselves within seconds (splash, loading) are left out.
-    scenes=$(ls "$root/assets/scenes" | sed -n 's/\.json$//p' | grep -vE '^(splash|loading.*)$' | sort -V)
+    scenes=${pick:-$(ls "$root/assets/scenes" | sed -n 's/\.json$//p' | grep -vE '^(splash|loading.*)$' | sort -V)}
     for s in $scenes; do
         modes=(stand)
         [[ $s == cena* ]] && modes+=(drive)
@@ -194,8 +203,9 @@ if [ -z "$only" ] || [ "$only" = start ]; then
     done
     if [ -n "$tuxpaint" ]; then
         t0=$(date +%s.%N)
-        pid=$(tux)
-        timeout 20 xdotool search --sync --onlyvisible --class tuxpaint >/dev/null 2>&1 || true
+        tux
+        pid=$tux_pid
+        timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
         t1=$(date +%s.%N)
         sleep 5
         ages+=" $(python3 -c "print(f'{$t1 - $t0:.2f}')") s (its window appears) |"

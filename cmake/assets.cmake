@@ -74,6 +74,17 @@ foreach(prefix IN LISTS RW_NARRATION_PREFIXES)
     VERBATIM)
   list(APPEND RW_CLIP_NAMES ${clips})
   list(APPEND RW_CLIP_FILES ${outs})
+
+  # The ending's narrated line, final<prefix>, from the guidance captions.
+  string(REPLACE "/text/" "/text/ui/guidance/" line_captions ${text})
+  set(line_out ${RW_AUDIO_DIR}/final${prefix}.ogg)
+  add_custom_command(OUTPUT ${line_out}
+    COMMAND rw_narrate --line ${text} ${line_captions} fimdejogo ${line_out}
+    DEPENDS rw_narrate ${text} ${line_captions}
+    COMMENT "Speaking the ${prefix} ending line"
+    VERBATIM)
+  list(APPEND RW_CLIP_NAMES final${prefix})
+  list(APPEND RW_CLIP_FILES ${line_out})
 endforeach()
 
 # The manifest: fails the build when any clip is missing or empty.

@@ -1,5 +1,6 @@
 # The game in a window: SDL2 renderer, SDL_ttf text shaped by HarfBuzz,
-# fribidi for mixed directions, librsvg art, SDL_mixer sound.
+# fribidi for mixed directions, libunibreak for line breaks, librsvg art,
+# SDL_mixer sound.
 #   roadwise     the game (src/app/game_main.cpp on rw_window)
 #   rw_window    the window backend, src/platform/sdl/
 # Tests: the unit tests under tests/window/ join rw_tests; the Xvfb test
@@ -10,17 +11,18 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 pkg_check_modules(RW_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(RW_FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+pkg_check_modules(RW_UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
 
 cmake_path(SET RW_ROOT NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/..)
 
 file(GLOB RW_WINDOW_SOURCES CONFIGURE_DEPENDS ${RW_ROOT}/src/platform/sdl/*.cpp)
 add_library(rw_window STATIC ${RW_WINDOW_SOURCES})
 target_link_libraries(rw_window PUBLIC rw_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
-  PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI)
+  PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI PkgConfig::RW_UNIBREAK)
 
 add_executable(roadwise ${RW_ROOT}/src/app/game_main.cpp)
 target_link_libraries(roadwise PRIVATE rw_game rw_window rw_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf
-  SDL2_mixer::SDL2_mixer PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI)
+  SDL2_mixer::SDL2_mixer PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI PkgConfig::RW_UNIBREAK)
 if(TARGET rw_assets)
   add_dependencies(roadwise rw_assets)
 endif()
@@ -28,18 +30,17 @@ endif()
 # rw_tests is defined after this file is included: its window tests need the backend.
 cmake_language(DEFER CALL target_link_libraries rw_tests PRIVATE rw_window)
 
-# Install: the binary, the data it reads (found from the binary at
-# ../share/roadwise), the desktop entry and the icon.
+# Install: the binary and the data it reads (found from the binary at
+# ../share/roadwise). The desktop entry, icons, metainfo and man page are in
+# cmake/package.cmake.
 include(GNUInstallDirs)
 install(TARGETS roadwise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${RW_ROOT}/assets/scenes ${RW_ROOT}/assets/art ${RW_ROOT}/assets/anim ${RW_ROOT}/assets/text
   DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
-install(FILES ${RW_ROOT}/assets/settings.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
+install(FILES ${RW_ROOT}/assets/settings.json ${RW_ROOT}/assets/keys.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
 install(DIRECTORY ${RW_BUILD_ASSETS}/audio DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL
   FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
-install(FILES ${RW_ROOT}/assets/roadwise.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${RW_ROOT}/assets/art/roadwise_icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-  RENAME roadwise.svg)
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
 
 # Under Xvfb: start the game, reach the menu, open the car level list.
 find_program(RW_XVFB_RUN xvfb-run)
@@ -49,6 +50,10 @@ if(RW_XVFB_RUN AND RW_XDOTOOL AND RW_IMPORT)
   add_test(NAME window/xvfb_menu
     COMMAND ${RW_ROOT}/tests/window/xvfb_menu.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-menu)
   set_tests_properties(window/xvfb_menu PROPERTIES TIMEOUT 180)
+  # Menu to a driven car level by keys alone.
+  add_test(NAME window/xvfb_keys
+    COMMAND ${RW_ROOT}/tests/window/xvfb_keys.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-keys)
+  set_tests_properties(window/xvfb_keys PROPERTIES TIMEOUT 180)
 endif()
 
 # cmake --install into a scratch prefix; the installed game runs on its own data.

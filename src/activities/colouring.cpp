@@ -100,21 +100,40 @@ RW_REGISTER_SCRIPT(proxcanvas)
 
 void color::on_tap(const rw::PointerEvent&) {
     paint::currentColor = need_display(object());
+    paint::tooltype = "pencel";
     ++paint::colorcount;
     rw::log(rw::to_text(paint::currentColor));
 }
-void color::describe(rw::Describe<color>&) {}
+void color::update() {
+    if (selecionado) selecionado->set_active(!paint::erasing() && paint::currentColor == need_display(object()));
+}
+void color::describe(rw::Describe<color>& d) { d.field("selecionado", &color::selecionado); }
 RW_REGISTER_SCRIPT(color)
 
 void coratual::update() { need_display(object()) = paint::currentColor; }
 void coratual::describe(rw::Describe<coratual>&) {}
 RW_REGISTER_SCRIPT(coratual)
 
+void dotcontrol::remember() {
+    if (remembered_) return;
+    corinicial = need_display(object());
+    remembered_ = true;
+}
+
 void dotcontrol::on_tap(const rw::PointerEvent&) {
-    need_display(object()) = paint::currentColor;
+    remember();
+    rw::Color& shown = need_display(object());
+    if (paint::erasing()) {
+        shown = corinicial;
+        rw::log("apagou");
+        return;
+    }
+    // Nothing chosen yet: a fully transparent colour would wipe the region out.
+    if (paint::currentColor.a == 0.0f) return;
+    shown = paint::currentColor;
     rw::log("clique");
 }
-void dotcontrol::describe(rw::Describe<dotcontrol>&) {}
+void dotcontrol::describe(rw::Describe<dotcontrol>& d) { d.field("corinicial", &dotcontrol::corinicial); }
 RW_REGISTER_SCRIPT(dotcontrol)
 
 void toolcontrol::on_tap(const rw::PointerEvent&) {
@@ -127,7 +146,12 @@ void toolcontrol::on_tap(const rw::PointerEvent&) {
         rw::log("pencil");
     }
 }
-void toolcontrol::describe(rw::Describe<toolcontrol>&) {}
+void toolcontrol::update() {
+    if (!selecionado) return;
+    const std::string& name = object().name();
+    selecionado->set_active(name == "borracha" ? paint::erasing() : name == "pincel" && !paint::erasing());
+}
+void toolcontrol::describe(rw::Describe<toolcontrol>& d) { d.field("selecionado", &toolcontrol::selecionado); }
 RW_REGISTER_SCRIPT(toolcontrol)
 
 }  // namespace activities

@@ -1,12 +1,19 @@
 #pragma once
 // The colouring book: a chooser of fourteen pictures, a palette of swatches,
-// paintable regions, an indicator of the colour in hand and two tools that
-// only log.
+// paintable regions, an indicator of the colour in hand and two tools, the
+// brush and the eraser.
 //
 // The colour in hand, paint::currentColor, is one value for the whole run:
 // (0, 0, 0, 0) at launch, kept when the colouring scene is left and opened
 // again. Pictures are shown and hidden, never reloaded, so a picture keeps
 // its painted regions while the scene stays open.
+//
+// With the brush in hand a tapped region takes the colour in hand; before any
+// colour has been chosen (the colour in hand is fully transparent) a tap
+// leaves the region as it is. With the eraser in hand a tapped region gets
+// back the colour it had when it was first shown. Tapping a swatch takes its
+// colour and the brush. The tool and the swatch in hand show their
+// `selecionado` mark.
 //
 // Swatches, regions and the indicator are UI pictures: their colour is the
 // object's UI image colour (so the pointer can tap them), or its sprite
@@ -26,12 +33,17 @@ class paint : public rw::Script {
     RW_SCRIPT(paint)
 public:
     static inline rw::Color currentColor{0.0f, 0.0f, 0.0f, 0.0f};  // the colour in hand
-    static inline std::string tooltype;  // "eraser" or "pencel", set by the tools; read by no rule
+    static inline std::string tooltype;  // "eraser" or "pencel" (the brush), set by the tools and swatches
     static inline int colorcount = 0;    // swatch taps this run; read by no rule
     static inline bool semanuncio = false;
     Ref<rw::Object> dot;  // a dot template; used by no rule
 
-    void start() override { semanuncio = true; }
+    // Every visit starts with the brush in hand.
+    void start() override {
+        semanuncio = true;
+        tooltype = "pencel";
+    }
+    static bool erasing() { return tooltype == "eraser"; }
 };
 
 // The chooser: fase1 ... fase14 open a picture with the palette, voltar goes back.
@@ -67,11 +79,15 @@ private:
     Ref<rw::Object>& picture(int k);
 };
 
-// A swatch: tapping it takes its colour into hand.
+// A swatch: tapping it takes its colour and the brush into hand. Its mark
+// shows while its colour is in hand on the brush.
 class color : public rw::Script {
     RW_SCRIPT(color)
 public:
+    Ref<rw::Object> selecionado;  // the mark of the colour in hand (optional)
+
     void on_tap(const rw::PointerEvent&) override;
+    void update() override;
 };
 
 // The indicator shows the colour in hand every frame.
@@ -81,19 +97,30 @@ public:
     void update() override;
 };
 
-// A paintable region: tapping it gives it the colour in hand.
+// A paintable region: a tap paints it with the colour in hand, or with the
+// eraser gives it back its first colour.
 class dotcontrol : public rw::Script {
     RW_SCRIPT(dotcontrol)
 public:
+    rw::Color corinicial;  // the colour the region had when first shown
+
+    void start() override { remember(); }
     void on_tap(const rw::PointerEvent&) override;
+
+private:
+    void remember();
+    bool remembered_ = false;
 };
 
-// The tools "borracha" (eraser) and "pincel" (brush) only log; a region
-// always takes the colour in hand.
+// The tools: "borracha" (eraser) and "pincel" (brush). Tapping one takes it
+// into hand; its mark shows while it is in hand.
 class toolcontrol : public rw::Script {
     RW_SCRIPT(toolcontrol)
 public:
+    Ref<rw::Object> selecionado;  // the mark of the tool in hand (optional)
+
     void on_tap(const rw::PointerEvent&) override;
+    void update() override;
 };
 
 }  // namespace activities

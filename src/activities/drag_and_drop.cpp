@@ -50,7 +50,8 @@ void DragEventList::remove(const void* owner) {
 
 void DragEventList::raise(DragAndDropItem* item) const {
     auto snapshot = listeners_;
-    for (const auto& [owner, fn] : snapshot) {
+    for (const auto& entry : snapshot) {
+        const auto& fn = entry.second;
         bool still = std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.second == fn; });
         if (still) (*fn)(item);
     }
@@ -342,6 +343,8 @@ void DragAndDropCell::describe(rw::Describe<DragAndDropCell>& d) {
         .field("fase", &DragAndDropCell::fase)
         .field("codigoteste", &DragAndDropCell::codigoteste)
         .field("avancarfase", &DragAndDropCell::avancarfase)
+        .field("errados", &DragAndDropCell::errados)
+        .field("errado", &DragAndDropCell::errado)
         .command("UpdateMyItem", &DragAndDropCell::UpdateMyItem)
         .command("UpdateBackgroundState", &DragAndDropCell::UpdateBackgroundState)
         .command("RemoveItem", &DragAndDropCell::RemoveItem)

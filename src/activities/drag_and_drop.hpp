@@ -150,6 +150,8 @@ public:
     int fase = 0;        // the question panel the next change shows; 0: not drawn yet
     Ref<rw::Object> codigoteste;   // held, used by no rule
     Ref<rw::Button> avancarfase;   // held, used by no rule
+    int errados = 0;                // drops refused as wrong in this scene
+    Ref<DragAndDropItem> errado;    // the picture of the latest refused drop
 
     // myDadItem = the first item in the cell's object or below it.
     void UpdateMyItem();

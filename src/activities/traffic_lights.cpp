@@ -10,7 +10,8 @@ using rw::shell::field_of;
 
 // ---------------------------------------------------------------- manual lights
 
-void semaforoatividade::cliquesemaforo() { advance_manual_light<3>(clique, {&vermelho, &amarelo, &verde}, sompassa); }
+// The phases follow a road's cycle: 1 red, 2 green, 3 yellow, then red again.
+void semaforoatividade::cliquesemaforo() { advance_manual_light<3>(clique, {&vermelho, &verde, &amarelo}, sompassa); }
 
 void semaforoatividade::describe(rw::Describe<semaforoatividade>& d) {
     d.field("clique", &semaforoatividade::clique)

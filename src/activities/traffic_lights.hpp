@@ -35,7 +35,7 @@ void set_lamps(const LampSet<N>& lamps, const std::array<bool, N>& lit) {
 // ---------------------------------------------------------------- manual lights
 
 // One press advances the phase 1 ... N (wrapping to 1), plays the phase sound
-// and lights lamp number `clique`. A phase below 1 (a scene starting below 0)
+// and lights the lamp of phase `clique`. A phase below 1 (a scene starting below 0)
 // does nothing.
 template <std::size_t N>
 void advance_manual_light(int& clique, const LampSet<N>& lamps, const Ref<rw::AudioSource>& sound) {
@@ -48,7 +48,7 @@ void advance_manual_light(int& clique, const LampSet<N>& lamps, const Ref<rw::Au
     set_lamps(lamps, lit);
 }
 
-// Car light by hand: red, yellow, green, red, ...
+// Car light by hand, in a road's order: red, green, yellow, red, ...
 class semaforoatividade : public rw::Script {
     RW_SCRIPT(semaforoatividade)
 public:

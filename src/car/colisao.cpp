@@ -165,6 +165,7 @@ void LightController::common_step() {
     hitcount += 1.0f;
     rw::log("Colidiu");
     if (hitcount == 2.0f) {
+        latch_loss();
         btvoltarmenu->set_enabled(false);
         carroidle->stop();
         perdeusom->play();

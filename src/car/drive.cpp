@@ -20,19 +20,15 @@ void PressHoldButton<Controller, Mover, Scope>::update() {
                         &fetch<Mover>(andarr4),
                         &fetch<Mover>(andarr5),
                         &fetch<Mover>(ganhou)};
-        if (ctl.hitcount == 2.0f) {
-            for (Mover* m : all) m->speed = 0.0f;
-            input = std::clamp(input, 0.0f, 0.5f);
-        }
+        if (ctl.result_lost()) for (Mover* m : all) m->speed = 0.0f;
+        if (ctl.hitcount == 2.0f) input = std::clamp(input, 0.0f, 0.5f);
         if (ctl.chegou) {
             all[5]->speed = 0.0f;
             input = std::clamp(input, 0.0f, 0.5f);
         }
     } else {
-        if (ctl.hitcount == 2.0f) {
-            first.speed = 0.0f;
-            input = std::clamp(input, 0.0f, 0.5f);
-        }
+        if (ctl.result_lost()) first.speed = 0.0f;
+        if (ctl.hitcount == 2.0f) input = std::clamp(input, 0.0f, 0.5f);
         if (ctl.chegou) {
             first.speed = 0.0f;
             input = std::clamp(input, 0.0f, 0.5f);

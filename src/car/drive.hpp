@@ -66,7 +66,9 @@ protected:
 // The drive input moves by `sensitility` per second while the button is held
 // and by -`sensitility` per second while it is not, clamped to 0 ... 1. While
 // the watched controller's hit count is exactly 2.0, or it has arrived, the
-// matching movers stop for good and the input is first capped at 0.5.
+// input is first capped at 0.5; once the controller's loss is latched (see
+// LevelResult::result_lost), or it has arrived, the matching movers stop for
+// good.
 template <class Controller, class Mover, StopScope Scope>
 class PressHoldButton : public HoldButton {
 public:

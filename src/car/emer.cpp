@@ -21,6 +21,7 @@ void EmergencyController::silence_engine() {
 }
 
 void EmergencyController::lose_level() {
+    latch_loss();
     btvoltarmenu->set_enabled(false);
     silence_engine();
     perdeusom->play();

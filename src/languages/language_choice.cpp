@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "lessons/narration.hpp"
 #include "platform/app/app.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
@@ -15,6 +16,8 @@ namespace rw::languages {
 // ---------------------------------------------------------------- language screen
 
 namespace {
+
+constexpr const char* kChosenSprite = "btn_chosen";
 
 struct Choice {
     const char* button;   // the button field
@@ -53,6 +56,12 @@ void lengpt::start() {
     for (const Choice& c : kChoices) {
         auto fn = c.fn;
         (this->*c.field)->add_listener([this, fn] { (this->*fn)(); });
+    }
+    // The button of the language in use wears the "chosen" look.
+    int in_use = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
+    if (in_use >= 1 && in_use <= static_cast<int>(kChoices.size())) {
+        const rw::Ref<rw::Button>& button = this->*kChoices[in_use - 1].field;
+        if (auto* image = button->object().get<rw::UiImage>()) image->sprite.name = kChosenSprite;
     }
 }
 

@@ -72,6 +72,23 @@ const UiCaptions* ui_captions(const std::filesystem::path& assets_root, int lang
     return it->second.get();
 }
 
+const std::string* caption_for(const std::filesystem::path& assets_root, int language, const std::string& key) {
+    if (const UiCaptions* table = ui_captions(assets_root, language)) {
+        auto it = table->captions.find(key);
+        if (it != table->captions.end()) return &it->second;
+    }
+    // The stop word, the result lines and the lesson titles have one home:
+    // the lesson text table.
+    if (std::find(lesson_text_slots.begin(), lesson_text_slots.end(), key) == lesson_text_slots.end())
+        return nullptr;
+    try {
+        if (const LessonTexts* texts = lesson_texts(assets_root, language)) return &texts->slots.at(key);
+    } catch (const std::exception& e) {
+        rw::log(std::string("legenda: ") + e.what());
+    }
+    return nullptr;
+}
+
 }  // namespace rw
 
 namespace rw::languages {
@@ -81,13 +98,11 @@ void legenda::describe(Describe<legenda>& d) { d.field("key", &legenda::key); }
 void legenda::start() {
     int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
     if (language == 0) return;
-    const UiCaptions* table = ui_captions(engine().assets_dir, language);
-    if (!table) return;
-    auto it = table->captions.find(key);
-    if (it == table->captions.end()) return;
+    const std::string* caption = caption_for(engine().assets_dir, language, key);
+    if (!caption) return;
     TextLabel* label = object().get<TextLabel>();
     if (!label) return;
-    label->text = it->second;
+    label->text = *caption;
 }
 
 RW_REGISTER_SCRIPT(legenda)

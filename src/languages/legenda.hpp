@@ -2,7 +2,8 @@
 // legenda: a button caption or heading in the chosen language. At scene start
 // it reads the language number ("linguaa"); for a whole number 1 ... 14 it sets
 // the Label on its own object to the caption for `key` from
-// the caption files (see ui_captions_file). Language 0, any other number, an
+// the caption files (see ui_captions_file), or the lesson text table's slot
+// of that name ("stop": the stop word). Language 0, any other number, an
 // unknown key or a broken caption file leave the scene's own text.
 #include <filesystem>
 #include <map>
@@ -36,6 +37,12 @@ UiCaptions load_ui_caption_set(const std::filesystem::path& assets_root, int lan
 // and kept for the run; nullptr for other numbers and for a broken file (the
 // problem is logged once, on the first read).
 const UiCaptions* ui_captions(const std::filesystem::path& assets_root, int language);
+
+// The caption for `key` in language 1 ... 14: from the caption files, or, for
+// a key that names a lesson text slot ("stop", "voceganhou", ...), from the
+// lesson text table. nullptr for an unknown key, another number or a broken
+// file (logged).
+const std::string* caption_for(const std::filesystem::path& assets_root, int language, const std::string& key);
 
 }  // namespace rw
 

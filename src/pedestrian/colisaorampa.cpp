@@ -55,8 +55,9 @@ void colisaorampa::on_contact(const rw::Contact& c) {
     } else if (tag == "obstaculo62") {
         hitcount += 1.0f;
     } else if (tag == "chegada6") {
-        // The walker is not stopped at this arrival.
+        // The child stops at the flag, as at every arrival.
         prefs().set_int("loading", 3);
+        walker().speed = 0.0f;
         arrive(6, 7);
     }
     loss_test();

@@ -36,6 +36,7 @@ void PedestrianController::clearance_timer() {
 
 void PedestrianController::loss_test() {
     if (hitcount != 2.0f) return;
+    latch_loss();
     btvoltarmenu->set_enabled(false);
     carroidle->stop();
     perdeusom->play();

@@ -38,7 +38,7 @@ void Btandarpedestre::update() {
     andarpedestre* walkers[] = {&fetch<andarpedestre>(andarr),  &fetch<andarpedestre>(andarr2),
                                 &fetch<andarpedestre>(andarr3), &fetch<andarpedestre>(andarr4),
                                 &fetch<andarpedestre>(andarr5), &fetch<andarpedestre>(ganhou)};
-    if (controller.hitcount == 2.0f)
+    if (controller.result_lost())
         for (auto* w : walkers) w->speed = 0.0f;
     if (controller.chegou) walkers[5]->speed = 0.0f;
     follow_button();
@@ -50,7 +50,7 @@ RW_REGISTER_SCRIPT(Btandarpedestre)
 void Btandarrampa::update() {
     auto& controller = fetch<colisaorampa>(telaperdeu1);
     auto& walker = fetch<andarrampa>(andarr);
-    if (controller.hitcount == 2.0f) walker.speed = 0.0f;
+    if (controller.result_lost()) walker.speed = 0.0f;
     follow_button();
 }
 

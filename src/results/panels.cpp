@@ -45,7 +45,10 @@ void LosePanel::update() {
     if (!lost(c, kind_.loss)) return;
     textoperdeu->set_enabled(true);
     perder->set_enabled(true);
-    if (*kind_.lose_log) rw::log(kind_.lose_log);
+    // The line is written in the frames the count is at exactly 2.0 (the loss
+    // itself is latched and may outlast the count).
+    const bool at_two = kind_.loss != LossTest::HitCount || c.result_hitcount() == 2.0f;
+    if (*kind_.lose_log && at_two) rw::log(kind_.lose_log);
 }
 
 namespace {

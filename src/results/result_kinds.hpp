@@ -9,7 +9,7 @@
 namespace rw::results {
 
 enum class LossTest {
-    HitCount,  // lost in a frame where the hit count is exactly 2.0
+    HitCount,  // lost once the hit count was exactly 2.0 (latched)
     Fim,       // lost while the controller's `fim` is set
 };
 
@@ -43,7 +43,7 @@ const LevelResult& controller_on(const Ref<Object>& ref, const char* type);
 
 // Whether the controller reports a loss by the kind's test.
 inline bool lost(const LevelResult& c, LossTest test) {
-    return test == LossTest::HitCount ? c.result_hitcount() == 2.0f : c.result_fim();
+    return test == LossTest::HitCount ? c.result_lost() : c.result_fim();
 }
 
 // One named script type per kind: its type name is what scene data carries.

@@ -187,7 +187,7 @@ void carregatela::btplaypedestre() {
     go(lessons::pedestrian_lesson_scene(levelpedestre));
 }
 
-void carregatela::loja() { app().open_url(store_url(game_settings())); }
+void carregatela::loja() { app().open_store_page(game_settings()); }
 
 void carregatela::menu() { go("menu"); }
 void carregatela::retry() { engine().reload_scene(); }

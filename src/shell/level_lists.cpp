@@ -55,6 +55,41 @@ void telapedestre::update() {
     unlock(*this, kPedFases, leveel);
 }
 
+namespace {
+
+// Lock and stars of one level button.
+void mark(Prefs& prefs, Button& button, bool pedestrian, int level) {
+    Object& o = button.object();
+    if (Object* lock = o.find_child("cadeado")) lock->set_active(!button.interactable);
+    Object* row = o.find_child("estrelas");
+    if (!row) return;
+    int kept = prefs.get_int(progress::estrelas_key(pedestrian, level), 0);
+    row->set_active(kept > 0 && button.interactable);
+    const char* names[] = {"e1", "e2", "e3"};
+    for (int i = 0; i < 3; ++i)
+        if (Object* star = row->find_child(names[i]))
+            if (auto* img = star->get<UiImage>()) img->sprite = SpriteAsset{i < kept ? "star_on" : "star_off"};
+}
+
+template <class S, std::size_t N>
+void mark_all(Prefs& prefs, S& list, const std::array<Ref<Button> S::*, N>& fases, bool pedestrian) {
+    for (std::size_t k = 0; k < N; ++k) {
+        Object* o = (list.*fases[k]).object();
+        if (!o) continue;
+        if (auto* b = o->get<Button>()) mark(prefs, *b, pedestrian, static_cast<int>(k + 1));
+    }
+}
+
+}  // namespace
+
+void marcasfases::describe(Describe<marcasfases>&) {}
+
+void marcasfases::update() {
+    if (auto* car = object().get<telacarro>()) mark_all(prefs(), *car, kCarFases, false);
+    if (auto* ped = object().get<telapedestre>()) mark_all(prefs(), *ped, kPedFases, true);
+}
+
+RW_REGISTER_SCRIPT(marcasfases)
 RW_REGISTER_SCRIPT(telacarro)
 RW_REGISTER_SCRIPT(telapedestre)
 

@@ -27,4 +27,15 @@ public:
     void update() override;
 };
 
+// marcasfases: beside a level list, shows on every level button the stars
+// kept for its level ("estrelasN" / "estrelaspedestreN": that many of the
+// button's `estrelas/e1` ... `e3` lit, none shown before a win) and a lock
+// (`cadeado`) on a button the list has not opened. Children a button lacks are
+// skipped.
+class marcasfases : public rw::Script {
+    RW_SCRIPT(marcasfases)
+public:
+    void update() override;
+};
+
 }  // namespace rw::shell

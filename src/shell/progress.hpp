@@ -21,3 +21,51 @@ inline constexpr int kModeNextPedestrian = 3;     // "loadingtemppedestre"
 inline constexpr int kModeContinuePedestrian = 4; // "loadingpedestre"
 
 }  // namespace rw::progress
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rw::progress {
+
+// Stars kept per level: the best of the level's wins, 1 ... 3 (0 never won).
+// Car level N under "estrelasN", pedestrian level N under "estrelaspedestreN".
+inline std::string estrelas_key(bool pedestrian, int level) {
+    return (pedestrian ? "estrelaspedestre" : "estrelas") + std::to_string(level);
+}
+
+// First-time hints: 1 once the control has been used (never written reads 0).
+inline constexpr const char* kDicaAndar = "dicaandar";          // the car's drive button
+inline constexpr const char* kDicaFaixa = "dicafaixa";          // the car's lane buttons
+inline constexpr const char* kDicaSetas = "dicasetas";          // the pedestrian's arrow buttons
+inline constexpr const char* kDicaOlhar = "dicaolhar";          // the look buttons
+inline constexpr const char* kDicaCaminhar = "dicacaminhar";    // the walk button
+
+inline constexpr int kLastCarLevel = 22;
+inline constexpr int kLastPedestrianLevel = 8;
+
+// A level scene and its number: "cena1" ... "cena22", "pedestre1" ... "pedestre8".
+struct LevelId {
+    bool pedestrian = false;
+    int level = 0;
+};
+
+inline std::optional<LevelId> level_of_scene(std::string_view scene) {
+    auto number = [](std::string_view digits, int last) -> int {
+        if (digits.empty() || digits.size() > 2 || digits.front() == '0') return 0;
+        int n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return 0;
+            n = n * 10 + (c - '0');
+        }
+        return n <= last ? n : 0;
+    };
+    if (scene.starts_with("pedestre")) {
+        if (int n = number(scene.substr(8), kLastPedestrianLevel)) return LevelId{true, n};
+    } else if (scene.starts_with("cena")) {
+        if (int n = number(scene.substr(4), kLastCarLevel)) return LevelId{false, n};
+    }
+    return std::nullopt;
+}
+
+}  // namespace rw::progress

@@ -1,6 +1,6 @@
 #pragma once
 // A running engine over the activity test scenes, with an in-memory store,
-// a seeded random source and the five activity sounds.
+// a seeded random source and the activity sounds.
 #include <string>
 
 #include "../support/scene_test.hpp"
@@ -18,7 +18,7 @@ class ActivityTest : public rw_test::SceneTest<ActivityServices> {
 protected:
     ActivityTest() {
         engine.scenes_dir = std::string(RW_TEST_DIR) + "/activities/scenes";
-        for (const char* clip : {"light_phase", "light_loop", "click", "right", "wrong"}) engine.clips.add(clip, 0.5f);
+        for (const char* clip : {"light_phase", "light_loop", "click", "right", "wrong", "arrived"}) engine.clips.add(clip, 0.5f);
         app.seed(1);
         engine.provide<rw::Prefs>(&prefs);
         engine.provide<rw::App>(&app);

@@ -46,6 +46,24 @@ TEST_F(ColouringTest, ThePointerPaintsARegion) {
     click_at("ui/cores/azul");
     click_at("ui/canvas2/roda1");
     EXPECT_EQ(obj("ui/canvas2/roda1").get<rw::UiImage>()->color, (rw::Color{0.15f, 0.4f, 0.95f, 1.0f}));
+    // The stop word written on the sign lets the tap through to the sign.
+    comp<proxcanvas>("ui").fase3();
+    frames();
+    click_at("ui/canvas3/centro/palavra");
+    EXPECT_EQ(obj("ui/canvas3/centro").get<rw::UiImage>()->color, (rw::Color{0.15f, 0.4f, 0.95f, 1.0f}));
+}
+
+// The chooser shows a small picture on every button, and the pictures are
+// what their names say: the stop sign an octagon, the bicycle with a frame.
+TEST_F(ColouringTest, TheChooserShowsPicturesAndThePicturesTheirThings) {
+    for (int k = 1; k <= 14; ++k) {
+        auto* img = obj("ui/escolhe/desenho" + std::to_string(k) + "/figura").get<rw::UiImage>();
+        ASSERT_NE(img, nullptr) << k;
+        EXPECT_TRUE(img->sprite.name.starts_with("colouring_thumb_")) << k;
+    }
+    for (const char* region : {"ui/canvas3/placa", "ui/canvas3/centro"})
+        EXPECT_EQ(obj(region).get<rw::UiImage>()->sprite.name, "shape_octagon") << region;
+    EXPECT_EQ(obj("ui/canvas5/quadro").get<rw::UiImage>()->sprite.name, "shape_bike_frame");
 }
 
 // Every chooser button opens its picture, and every picture is made of paintable regions.

@@ -178,12 +178,12 @@ TEST_F(DragAndDropTest, DropsThatAreIgnoredSendNothing) {
 }
 
 TEST_F(DragAndDropTest, AnOccupiedDropOnlyCellAnnouncesAndDestroysItsItem) {
-    rw::Object& old = obj("ui/board/drop2/held");
+    auto old = obj("ui/board/drop2/held").weak_from_this();
     drag("ui/board/a/ia", "ui/board/drop2");
     EXPECT_THAT(rec->types(), ElementsAre(TriggerType::DropRequest, TriggerType::ItemWillBeDestroyed, TriggerType::DropEventEnd));
     EXPECT_EQ(rec->seen[1].item, "held");
     EXPECT_EQ(rec->seen[1].source, "drop2");
-    EXPECT_TRUE(old.destroyed());
+    EXPECT_TRUE(rw_test::gone(old));
     EXPECT_EQ(held("drop2"), &obj("ui/board/drop2/ia"));
 }
 
@@ -198,8 +198,9 @@ TEST_F(DragAndDropTest, AnUnlimitedSourceGivesACopyWithTheSameName) {
     EXPECT_EQ(held("unl"), &original);
     EXPECT_FALSE(original.destroyed());
     // A second copy replaces the first.
+    auto first_copy = copy->weak_from_this();
     drag("ui/board/unl/star", "ui/board/drop");
-    EXPECT_TRUE(copy->destroyed());
+    EXPECT_TRUE(rw_test::gone(first_copy));
     EXPECT_EQ(held("drop")->name(), "star");
 }
 
@@ -268,9 +269,9 @@ TEST_F(DragAndDropTest, DemonstrationListenerHelpers) {
     EXPECT_EQ(held("drop"), &obj("ui/board/drop/ib"));
     EXPECT_EQ(held("b"), nullptr);
     EXPECT_TRUE(logs.contains("Item ib added into ui/board/drop"));
-    rw::Object& ia = obj("ui/board/a/ia");
+    auto ia = obj("ui/board/a/ia").weak_from_this();
     unit.RemoveFirstItem();
-    EXPECT_TRUE(ia.destroyed());
+    EXPECT_TRUE(rw_test::gone(ia));
     EXPECT_EQ(held("a"), nullptr);
     EXPECT_TRUE(logs.contains("Item ia will be destroyed from ui/board/a"));
     EXPECT_THAT(rec->types(), ElementsAre(TriggerType::ItemAdded, TriggerType::ItemWillBeDestroyed));

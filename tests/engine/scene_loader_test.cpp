@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
@@ -104,6 +105,97 @@ TEST_F(SceneLoaderTest, RefusedSceneKeepsTheRunningOne) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("scene 'bad' refused: "), std::string::npos);
     EXPECT_NE(log.lines()[0].find("unknown component or script 'nosuch'"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, PrefabsThatIncludeEachOtherAreRefusedNamingTheFiles) {
+    struct Case {
+        std::map<std::string, std::string> prefabs;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{{"self", R"({"name": "self", "children": [{"prefab": "self"}]})"}},
+         "self.json: prefab 'self': prefabs include each other: prefabs/self.json -> prefabs/self.json"},
+        {{{"a", R"({"name": "a", "children": [{"prefab": "b"}]})"}, {"b", R"({"name": "b", "children": [{"prefab": "a"}]})"}},
+         "b.json: prefab 'a': prefabs include each other: prefabs/a.json -> prefabs/b.json -> prefabs/a.json"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [name, text] : c.prefabs) std::ofstream(dir / "prefabs" / (name + ".json")) << text;
+        const std::string first = c.prefabs.begin()->first;
+        auto err = load_error(R"({"objects": [{"prefab": ")" + first + R"("}]})");
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+    // The same prefab twice side by side, or nested in another, is no cycle.
+    std::ofstream(dir / "prefabs" / "leaf.json") << R"({"name": "leaf"})";
+    std::ofstream(dir / "prefabs" / "pair.json")
+        << R"({"name": "pair", "children": [{"prefab": "leaf", "name": "l1"}, {"prefab": "leaf", "name": "l2"}]})";
+    write("ok", R"({"objects": [{"prefab": "pair"}, {"prefab": "leaf"}]})");
+    std::string err;
+    EXPECT_NE(rw::load_scene_file(engine, "ok", err), nullptr) << err;
+}
+
+// Numbers the physics cannot take are refused at load, with file, object and
+// field named, instead of failing an assertion in the running game.
+TEST_F(SceneLoaderTest, NonFiniteAndOutOfRangeNumbersAreRefused) {
+    struct Case {
+        const char* object;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"name": "a", "position": [1e39, 0]})", "s.json: object 'a': position: x: 1e+39 is out of range"},
+        {R"({"name": "a", "scale": [1, -2e9]})", "s.json: object 'a': scale: y: -2e+09 is out of range"},
+        {R"({"name": "a", "rotation": 1e300})", "s.json: object 'a': rotation: 1e+300 is out of range"},
+        {R"({"name": "a", "position": [1e400, 0]})", "s.json: malformed JSON: number overflow"},
+        {R"({"name": "a", "components": [{"type": "Area", "size": [-9223372036854775808, 1]}]})",
+         "s.json: object 'a': Area.size: x: -9223372036854775808 is out of range"},
+        {R"({"name": "a", "components": [{"type": "Area", "paths": [[[0, 0], [1e7, 0], [0, 1]]]}]})",
+         "s.json: object 'a': Area: paths[0]: 1e+07 is out of range"},
+        {R"({"name": "a", "components": [{"type": "Body", "gravityScale": 1e30}]})",
+         "s.json: object 'a': Body.gravityScale: 1e+30 is out of range"},
+        {R"({"name": "a", "components": [{"type": "Body", "velocity": [0, 18446744073709551615]}]})",
+         "s.json: object 'a': Body.velocity: y: 18446744073709551616 is out of range"},
+        {R"({"name": "a", "components": [{"type": "sim_probe", "frames": 4294967296}]})",
+         "s.json: object 'a': sim_probe.frames: 4294967296 is out of range for an int"},
+        {R"({"name": "a", "components": [{"type": "Area", "pathCount": 2000000000}]})",
+         "s.json: object 'a': Area.pathCount: expected 0 ... 1024 paths, got 2000000000"},
+    };
+    for (const auto& c : cases) {
+        auto err = load_error(std::string(R"({"objects": [)") + c.object + "]}");
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.object << "\nerror: " << err;
+    }
+    write("fine", R"({"objects": [{"name": "a", "position": [-1000000, 1000000], "components": [{"type": "Body", "gravityScale": -0.3}]}]})");
+    std::string err;
+    EXPECT_NE(rw::load_scene_file(engine, "fine", err), nullptr) << err;
+}
+
+TEST_F(SceneLoaderTest, DeepNestingIsRefusedWithAClearError) {
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return R"({"objects": [)" + open + R"({"name": "leaf"})" + close + "]}";
+    };
+    EXPECT_NE(load_error(nested(20000)).find("s.json: nested 40003 levels deep"), std::string::npos);
+    EXPECT_NE(load_error(nested(64)).find("objects nested more than 64 deep"), std::string::npos);
+    write("ok", nested(40));
+    std::string err;
+    EXPECT_NE(rw::load_scene_file(engine, "ok", err), nullptr) << err;
+}
+
+// The file at fault is the one named first.
+TEST_F(SceneLoaderTest, ErrorsBlameTheFileAtFault) {
+    std::ofstream(dir / "prefabs" / "panel.json") << R"({"name": "panel"})";
+    auto err = load_error(R"({"objects": [{"prefab": "panel", "name": "bad.name"}]})");
+    EXPECT_EQ(err.rfind((dir / "s.json").string() + ": prefab 'panel': object name 'bad.name'", 0), 0u) << err;
+
+    engine.assets_dir = dir;
+    std::filesystem::create_directories(dir / "anim");
+    std::ofstream(dir / "anim" / "logo_broken.json") << R"({"states": [{"name": "a", "frames": ["x"], "frame_length": 1e400}]})";
+    err = load_error(R"({"objects": [{"name": "logo", "components": [{"type": "Animator", "controller": "logo_broken"}]}]})");
+    EXPECT_EQ(err.rfind((dir / "anim" / "logo_broken.json").string() + ": malformed JSON", 0), 0u) << err;
+    EXPECT_NE(err.find("named by " + (dir / "s.json").string() + ": object 'logo': Animator.controller"),
+              std::string::npos) << err;
 }
 
 TEST_F(SceneLoaderTest, SceneNamesCannotLeaveTheScenesFolder) {

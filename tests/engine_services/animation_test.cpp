@@ -1,10 +1,12 @@
 // The animation player: controller files, timing, frame events, controller swaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "../support/scene_test.hpp"
 #include "es_probe.hpp"
 #include "platform/engine/scene_loader.hpp"
 
@@ -204,12 +206,16 @@ TEST_F(AnimTest, AnEventThatDestroysItsObjectEndsTheFrameEvents) {
     auto scene = std::make_unique<rw::Scene>("code");
     rw::Object& o = scene->create("ghost");
     Animator& a = o.add<Animator>();
-    auto& probe = o.add<es_probe>();
+    o.add<es_probe>();
+    auto ghost = o.weak_from_this();
     engine.open_scene(std::move(scene));
     a.set_controller("es_vanish");
+    journal().clear();
     frames(3);  // frame 1 starts at 0.05 s
-    EXPECT_TRUE(o.destroyed());
-    EXPECT_EQ(probe.count, 0) << "the event after the one that destroyed the object does not run";
+    EXPECT_TRUE(rw_test::gone(ghost));
+    // The probe may be freed with its object: its journal tells what ran.
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "ghost:hit"), 0)
+        << "the event after the one that destroyed the object does not run";
     frames(3);
     EXPECT_EQ(engine.find_object("ghost"), nullptr);
 }

@@ -24,6 +24,8 @@ struct Given {
     const char* text;
 };
 
+// The table's texts as given, and as mended where they said something plainly
+// wrong (docs/translations.md lists every mended entry).
 TEST(LessonTexts, GivenTextsAreExact) {
     const Given given[] = {
         {1, "titulo1", "PLACA PARE"},
@@ -34,24 +36,25 @@ TEST(LessonTexts, GivenTextsAreExact) {
          "olhe para os dois lados antes de atravessar a rua. Clique e segure a cabeça olhando para "
          "um lado e depois para o outro."},
         {1, "descricaopedestre3",
-         "Sempre ultilize a passarela em lugares com muito movimento de carros. Clique na seta que "
-         "indica a direçao da passarela."},
+         "Sempre utilize a passarela em lugares com muito movimento de carros. Clique na seta que "
+         "indica a direção da passarela."},
         {1, "voceperdeu", "VOCÊ PERDEU"},
         {1, "voceganhou", "VOCÊ GANHOU"},
         {2, "titulo4", "Speed Bump"},
         {2, "descricao1",
-         "Click and hold for the cart walk, release to the trolley stop, always obey the sign stop."},
-        {2, "descricaopedestre4", "To cross use always the crosswalk"},
+         "Press and hold to make the car go; let go to make it stop. Always obey the STOP sign."},
+        {2, "descricaopedestre4", "Always use the crosswalk to cross."},
         {2, "voceganhou", "You win!"},
-        {3, "titulo4", "Скорость Bump"},
-        {5, "titulopedestre3", "キャット"},
-        {6, "titulo9", "迂回"},
-        {9, "titulo2", "crosswalk"},
+        {3, "titulo4", "Лежачий полицейский"},
+        {5, "titulopedestre3", "歩道橋"},
+        {6, "titulo9", "环岛"},
+        {9, "titulo2", "ज़ेबरा क्रॉसिंग"},
         {11, "voceganhou", "أنت الفائز"},
-        {12, "titulo6", "Arbeiten auf der Strecke"},
-        {12, "titulo7", "Arbeiten auf der Strecke"},
+        {12, "titulo6", "Baustelle"},
+        {12, "titulo7", "Einbahnstraße"},
+        {11, "voceperdeu", "حاول مرة أخرى!"},
         {13, "titulopedestre2", "Κοίτα πριν διασχίσεις"},
-        {14, "titulo5", "제한 속도s"},
+        {14, "titulo5", "제한 속도"},
         {14, "voceperdeu", "패배하였습니다!"},
     };
     for (const auto& g : given)
@@ -142,6 +145,40 @@ TEST(LessonTexts, ReadingsCoverEveryLessonInTheRightScript) {
                 else
                     EXPECT_FALSE(ideograph || (c >= 0x3000 && c <= 0x30FF))
                         << f.name << " " << key << " has U+" << std::hex << unsigned(c);
+            }
+        }
+    }
+}
+
+// The Arabic reading is the shown text with its short vowels written: the same
+// letters once the marks are set aside (so it cannot drift from the text), and
+// every word of two letters or more carries a mark.
+TEST(LessonTexts, ArabicReadingsAreTheTextsWithTheirVowels) {
+    std::ifstream in(assets / "text" / "11-ar.json");
+    const auto doc = nlohmann::json::parse(in);
+    ASSERT_TRUE(doc.contains("readings"));
+    auto is_mark = [](char32_t c) { return c >= 0x064B && c <= 0x0652; };
+    for (auto name : rw::lesson_text_slots) {
+        const std::string key(name);
+        if (key.rfind("titulo", 0) != 0 && key.rfind("descricao", 0) != 0) continue;
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(doc["readings"].contains(key));
+        const auto reading = decode(doc["readings"][key].get<std::string>());
+        const auto text = decode(doc["texts"][key].get<std::string>());
+        std::u32string bare_reading, bare_text;
+        for (char32_t c : reading)
+            if (!is_mark(c)) bare_reading.push_back(c);
+        for (char32_t c : text)
+            if (!is_mark(c)) bare_text.push_back(c);
+        EXPECT_TRUE(bare_reading == bare_text) << "the reading says another text";
+        std::size_t letters = 0, marks = 0;
+        for (std::size_t i = 0; i <= reading.size(); ++i) {
+            const char32_t c = i < reading.size() ? reading[i] : U' ';
+            if (c >= 0x0621 && c <= 0x064A) ++letters;
+            else if (is_mark(c)) ++marks;
+            else if (c == U' ' || c == U'.' || c == U'\u060C') {
+                EXPECT_FALSE(letters >= 2 && marks == 0) << "a word without vowels before offset " << i;
+                letters = marks = 0;
             }
         }
     }

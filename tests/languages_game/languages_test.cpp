@@ -32,7 +32,7 @@ TEST_F(TextTable, ColumnsByExactLanguageNumber) {
     const Case cases[] = {
         {2.0f, "Speed Bump", "STOP", "You win!"},
         {5.0f, "スピードバンプ", "止まれ", "勝利！"},
-        {12.0f, "Speed Bump", "STOP", "Gewonnen!"},
+        {12.0f, "Bodenschwelle", "STOP", "Gewonnen!"},
         {1.0f, "Quebra-molas", "PARE", "VOCÊ GANHOU"},
         {14.0f, "스피드 범프", "정지", "승리하였습니다!"},
     };
@@ -57,8 +57,8 @@ TEST_F(TextTable, ColumnsByExactLanguageNumber) {
     prefs.set_float("linguaa", 12.0f);
     open("all_texts");
     frames(1);
-    EXPECT_EQ(text("titulo6"), "Arbeiten auf der Strecke");
-    EXPECT_EQ(text("titulo7"), "Arbeiten auf der Strecke");
+    EXPECT_EQ(text("titulo6"), "Baustelle");
+    EXPECT_EQ(text("titulo7"), "Einbahnstraße") << "no longer a copy of lesson 6's title";
 }
 
 TEST_F(TextTable, ANumberOutsideTheTableLeavesTheSceneTexts) {
@@ -123,6 +123,21 @@ TEST_F(LanguageScreen, EachButtonStoresItsNumberAndOpensTheMenu) {
     open("linguagem");
     frames(1);
     EXPECT_TRUE(logs.contains("lingua: 0"));
+}
+
+TEST_F(LanguageScreen, TheButtonOfTheLanguageInUseIsMarked) {
+    const char* buttons[] = {"ptbr", "enus", "russo", "espanhol", "japones", "chines", "indonesio",
+                             "frances", "hindi", "italiano", "arabe", "alemao", "grego", "coreano"};
+    for (float number : {11.0f, 1.0f, 0.0f, 7.5f}) {
+        SCOPED_TRACE(number);
+        prefs.set_float("linguaa", number);
+        open("linguagem");
+        frames(1);
+        for (int n = 1; n <= 14; ++n) {
+            const auto& sprite = comp<rw::UiImage>(std::string("ui/botoes/") + buttons[n - 1]).sprite.name;
+            EXPECT_EQ(sprite, static_cast<float>(n) == number ? "btn_chosen" : "btn_plain") << buttons[n - 1];
+        }
+    }
 }
 
 // The system-language default across two runs of the game sharing one store.

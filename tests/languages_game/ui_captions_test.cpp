@@ -13,6 +13,7 @@
 
 #include "../shell/shell_fixture.hpp"
 #include "languages/legenda.hpp"
+#include "languages/lesson_texts.hpp"
 #include "platform/engine/components.hpp"
 
 namespace {
@@ -62,12 +63,16 @@ TEST(UiCaptionFiles, EveryLanguageHasEveryCaptionTheScenesUse) {
         rw::UiCaptions table;
         ASSERT_NO_THROW(table = rw::load_ui_caption_set(assets, language));
         for (const auto& [key, use] : uses) {
-            auto it = table.captions.find(key);
-            ASSERT_NE(it, table.captions.end()) << "no caption \"" << key << "\" (" << use.where << ")";
-            EXPECT_FALSE(it->second.empty()) << key;
+            // A caption, or a slot of the lesson text table ("stop").
+            const std::string* caption = rw::caption_for(assets, language, key);
+            ASSERT_NE(caption, nullptr) << "no caption \"" << key << "\" (" << use.where << ")";
+            EXPECT_FALSE(caption->empty()) << key;
+            if (table.captions.count(key) == 0) {
+                EXPECT_TRUE(rw::lesson_texts(assets, language)->slots.count(key)) << key;
+            }
             // Portuguese is the scenes' own text.
             if (language == 1) {
-                EXPECT_EQ(it->second, use.text) << use.where;
+                EXPECT_EQ(*caption, use.text) << use.where;
             }
         }
     }
@@ -136,17 +141,24 @@ public:
 };
 
 TEST_F(Legenda, WholeLanguageNumbersOnlyAndKnownKeysOnly) {
-    const std::pair<float, const char*> cases[] = {
-        {2.0f, "Play"}, {11.0f, "العب"}, {14.0f, "시작하기"}, {1.0f, "Jogar"},
-        {0.0f, "Jogar"}, {15.0f, "Jogar"}, {2.5f, "Jogar"}, {-2.0f, "Jogar"},
+    struct Case {
+        float number;
+        const char* caption;
+        const char* stop;  // the lesson text table's stop word
     };
-    for (const auto& [number, caption] : cases) {
-        SCOPED_TRACE(number);
-        prefs.set_float("linguaa", number);
+    const Case cases[] = {
+        {2.0f, "Play", "STOP"}, {11.0f, "العب", "STOP"}, {14.0f, "시작하기", "정지"}, {5.0f, "プレイ", "止まれ"},
+        {1.0f, "Jogar", "PARE"}, {0.0f, "Jogar", "PARE"}, {15.0f, "Jogar", "PARE"}, {2.5f, "Jogar", "PARE"},
+        {-2.0f, "Jogar", "PARE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        prefs.set_float("linguaa", c.number);
         open("captions");
         frames(1);
-        EXPECT_EQ(text("jogar"), caption);
+        EXPECT_EQ(text("jogar"), c.caption);
         EXPECT_EQ(text("desconhecida"), "Texto da cena");
+        EXPECT_EQ(text("pare"), c.stop);
     }
 }
 

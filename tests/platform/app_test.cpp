@@ -1,6 +1,8 @@
 #include "platform/app/app.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,10 +130,90 @@ TEST(AppUrl, OpenerGetsTheWholeUrlAsOneArgument) {
     EXPECT_FALSE(app.open_url("x://y"));
     EXPECT_EQ(app.url(), "x://y");
 
+}
+
+// "Rate us": the store page on a phone, the project's web page on a desktop;
+// a setting that fails its check opens nothing.
+TEST(AppUrl, RateUsOpensTheStoreOnAPhoneAndTheWebPageOnADesktop) {
+    using rw::Platform;
     Settings s;
-    EXPECT_EQ(rw::store_url(s), "market://details?id=com.roadwise.game");
+    EXPECT_EQ(rw::store_url(s, Platform::Phone), "market://details?id=com.roadwise.game");
+    EXPECT_EQ(rw::store_url(s, Platform::Desktop), "https://roadwise.org/");
     s.application_id = "org.example.kids";
-    EXPECT_EQ(rw::store_url(s), "market://details?id=org.example.kids");
+    s.web_address = "https://kids.example.org/games/roadwise?from=game";
+    EXPECT_EQ(rw::store_url(s, Platform::Phone), "market://details?id=org.example.kids");
+    EXPECT_EQ(rw::store_url(s, Platform::Desktop), "https://kids.example.org/games/roadwise?from=game");
+
+    for (const char* phone : {"Android", "iOS"}) EXPECT_EQ(rw::platform_from_system_name(phone), Platform::Phone);
+    for (const char* desktop : {"Linux", "Windows", "Mac OS X", "FreeBSD", "Unknown", ""})
+        EXPECT_EQ(rw::platform_from_system_name(desktop), Platform::Desktop) << desktop;
+
+    std::vector<std::string> opened;
+    App app([&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    });
+    EXPECT_EQ(app.platform(), Platform::Desktop);
+    EXPECT_TRUE(app.open_store_page(s));
+    app.set_platform(Platform::Phone);
+    EXPECT_TRUE(app.open_store_page(s));
+    EXPECT_EQ(opened, (std::vector<std::string>{s.web_address, "market://details?id=org.example.kids"}));
+
+    // Set behind the loader's back: still refused at the opener's door.
+    rw::LogCapture log;
+    opened.clear();
+    s.application_id = "org.x;reboot";
+    s.web_address = "file:///etc/passwd";
+    EXPECT_FALSE(app.open_store_page(s));
+    app.set_platform(Platform::Desktop);
+    EXPECT_FALSE(app.open_store_page(s));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(app.url(), "market://details?id=org.example.kids") << "a refused address is not recorded as opened";
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("org.x;reboot"), std::string::npos);
+    EXPECT_NE(log.lines()[1].find("file:///etc/passwd"), std::string::npos);
+}
+
+TEST(AppSettings, WebAddressMustBeAPlainHttpsAddress) {
+    const std::vector<std::pair<std::string, bool>> table = {
+        {"https://roadwise.org/", true},
+        {"https://roadwise.org", true},
+        {"HTTPS://Roadwise.Org/Help", true},
+        {"https://www.kids-games.example.org:8443/a/b_c~d.html?x=1&y=%C3%A9#top", true},
+        {"https://roadwise.org/(parents)/'rate'", true},
+        {"http://roadwise.org/", false},
+        {"market://details?id=com.roadwise.game", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://localhost/", false},
+        {"https://192.168.0.1/", false},
+        {"https://[::1]/", false},
+        {"https://user:pw@roadwise.org/", false},
+        {"https://roadwise.org@evil.example/", false},
+        {"https://-roadwise.org/", false},
+        {"https://roadwise-.org/", false},
+        {"https://roadwise..org/", false},
+        {"https://roadwise.org:0/", false},
+        {"https://roadwise.org:65536/", false},
+        {"https://roadwise.org:/", false},
+        {"https://roadwise.org/a b", false},
+        {"https://roadwise.org/\"x\"", false},
+        {"https://roadwise.org/<script>", false},
+        {"https://roadwise.org/a\\b", false},
+        {"https://roadwise.org/$(reboot)`id`", false},
+        {"https://roadwise.org/\nnext", false},
+        {"https://roadwise.org/caf\xc3\xa9", false},
+        {"https://roadwise.org/%", false},
+        {"https://roadwise.org/%4", false},
+        {"https://roadwise.org/%zz", false},
+        {std::string("https://roadwise.org/\0x", 23), false},
+        {" https://roadwise.org/", false},
+        {"-https://roadwise.org/", false},
+        {"https://roadwise.org/" + std::string(2000, 'a'), false},
+    };
+    for (const auto& [url, ok] : table) EXPECT_EQ(rw::is_https_url(url), ok) << url;
 }
 
 // The real spawn, with a stand-in xdg-open first on PATH that records the
@@ -168,6 +250,34 @@ TEST(AppUrl, DesktopOpenerPassesOneArgvEntryWithoutAShell) {
     EXPECT_FALSE(rw::open_url_desktop("x://y"));
     EXPECT_EQ(log.lines().size(), 3u);
     EXPECT_NE(log.lines().back().find("cannot start xdg-open"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// Files the game holds open (a log file, a font, a pipe), close-on-exec or
+// not, never reach the opener.
+TEST(AppUrl, OpenerInheritsOnlyTheStandardStreams) {
+    const fs::path dir = scratch_dir("xdg_fds");
+    const fs::path out = dir / "fds.txt";
+    spit(dir / "xdg-open", "#!/bin/sh\nfor fd in 57 58 59; do [ -e /proc/$$/fd/$fd ] && echo \"$fd\"; done > \"" +
+                               out.string() + ".part\"\nmv \"" + out.string() + ".part\" \"" + out.string() + "\"\n");
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    EnvGuard guard({"PATH"});
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ::setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const int log_fd = ::open((dir / "log.txt").c_str(), O_WRONLY | O_CREAT, 0600);  // no O_CLOEXEC
+    ASSERT_GE(log_fd, 0);
+    ASSERT_EQ(::dup2(log_fd, 57), 57);
+    ASSERT_EQ(::dup2(pipe_fds[0], 58), 58);
+    ASSERT_EQ(::dup2(pipe_fds[1], 59), 59);
+
+    ASSERT_TRUE(rw::open_url_desktop("https://example.org/"));
+    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(slurp(out), "");
+    for (int fd : {57, 58, 59, log_fd, pipe_fds[0], pipe_fds[1]}) ::close(fd);
     fs::remove_all(dir);
 }
 
@@ -235,12 +345,15 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
     rw::LogCapture log;
     Settings d = Settings::load(dir / "missing.json");
     EXPECT_EQ(d.application_id, "com.roadwise.game");
+    EXPECT_EQ(d.web_address, "https://roadwise.org/");
     EXPECT_EQ(d.interstitial_unit_id, "ca-app-pub-0000000000000000/0000000000");
     EXPECT_TRUE(log.lines().empty());
 
-    spit(file, R"({"application_id": "org.example.kids", "interstitial_unit_id": "unit/1"})");
+    spit(file, R"({"application_id": "org.example.kids", "web_address": "https://kids.example.org/rw",
+                   "interstitial_unit_id": "unit/1"})");
     Settings s = Settings::load(file);
     EXPECT_EQ(s.application_id, "org.example.kids");
+    EXPECT_EQ(s.web_address, "https://kids.example.org/rw");
     EXPECT_EQ(s.interstitial_unit_id, "unit/1");
     EXPECT_TRUE(log.lines().empty());
 
@@ -263,6 +376,8 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
         {"empty unit", R"({"application_id": "org.x.y", "interstitial_unit_id": ""})", "org.x.y", kUnit,
          "\"interstitial_unit_id\" is empty"},
         {"unknown key", R"({"aplication_id": "org.x.y"})", kApp, kUnit, "unknown key \"aplication_id\""},
+        {"number beyond a double", R"({"application_id": "org.x.y", "x": 1e400})", kApp, kUnit, "not valid JSON"},
+        {"nested deep", std::string(100000, '[') + std::string(100000, ']'), kApp, kUnit, "levels deep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,5 +395,32 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
     Settings from_dir = Settings::load(dir);
     EXPECT_EQ(from_dir.application_id, kApp);
     EXPECT_EQ(log.lines().size(), 1u);
+    fs::remove_all(dir);
+}
+
+// A web address the opener must not get falls back to the project page, and
+// the other settings in the file still count.
+TEST(AppSettings, BadWebAddressFallsBackToTheProjectPage) {
+    const fs::path dir = scratch_dir("settings_web");
+    const fs::path file = dir / "settings.json";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"web_address": "http://roadwise.org/", "application_id": "org.x.y"})",
+         "\"web_address\" \"http://roadwise.org/\" is not a plain https address"},
+        {R"({"web_address": "https://roadwise.org/ --new-window file:///", "application_id": "org.x.y"})",
+         "is not a plain https address"},
+        {R"({"web_address": ["https://roadwise.org/"], "application_id": "org.x.y"})",
+         "\"web_address\" is not a string"},
+    };
+    rw::LogCapture log;
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text);
+        log.clear();
+        spit(file, text);
+        Settings got = Settings::load(file);
+        EXPECT_EQ(got.web_address, Settings::kDefaultWebAddress);
+        EXPECT_EQ(got.application_id, "org.x.y");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(problem), std::string::npos) << log.lines()[0];
+    }
     fs::remove_all(dir);
 }

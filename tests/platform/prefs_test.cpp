@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -168,6 +170,9 @@ TEST_F(PrefsFile, BadFilesAreReportedMovedAsideAndReplaced) {
         {"bare value", R"({"version": 1, "entries": {"levell": 5}})", "entry \"levell\""},
         {"unknown type", R"({"version": 1, "entries": {"levell": {"text": "5"}}})", "entry \"levell\""},
         {"two types", R"({"version": 1, "entries": {"levell": {"int": 5, "float": 5.0}}})", "entry \"levell\""},
+        {"float beyond a double", R"({"version":1,"entries":{"x":{"float":1e400}}})", "not valid JSON"},
+        {"int beyond a double", R"({"version":1,"entries":{"x":{"int":-1e999}}})", "not valid JSON"},
+        {"nested deep", std::string(100000, '[') + std::string(100000, ']'), "levels deep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +225,85 @@ TEST_F(PrefsFile, DirectoryInPlaceOfTheFileIsMovedAside) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
     EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+TEST_F(PrefsFile, FifoInPlaceOfTheFileNeverBlocksTheStart) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    rw::LogCapture log;
+    auto p = Prefs::open_file(file);  // would block for a writer if opened plainly
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
+    auto aside = files_with(dir, ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(aside[0]));
+    p->set_int("levell", 2);
+    EXPECT_EQ(Prefs::open_file(file)->get_int("levell", 0), 2);
+}
+
+// A file that exists but cannot be opened is not damaged: it stays where and
+// as it is, nothing is written over it, and progress lives in memory. (A
+// symlink loop stands in for a root-owned 0600 file, which root could read.)
+TEST_F(PrefsFile, UnreadableFileIsLeftInPlaceAndProgressKeptInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    };
+    const std::string held = R"({"version": 1, "entries": {"levell": {"int": 9}}})";
+    const std::vector<Case> cases = {
+        {"symlink loop", [&] { fs::create_symlink(file, file); }, [&] { return fs::is_symlink(file); }},
+        {"no read permission",
+         [&] {
+             spit(file, held);
+             fs::permissions(file, fs::perms::none);
+         },
+         [&] { return slurp(file) == held; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : files_with(dir, "progress")) fs::remove(f);
+        c.make();
+        if (::geteuid() == 0 && std::string(c.name) == "no read permission") continue;  // root reads anything
+        rw::LogCapture log;
+        auto p = Prefs::open_file(file);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("cannot open it"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("left as it is"), std::string::npos) << log.lines()[0];
+        p->set_int("levell", 3);
+        p->set_int("levell", 4);
+        EXPECT_EQ(p->get_int("levell", 0), 4);
+        EXPECT_EQ(log.lines().size(), 1u);  // said once
+        EXPECT_TRUE(files_with(dir, ".corrupt-").empty());
+        EXPECT_TRUE(c.unchanged());
+    }
+}
+
+TEST_F(PrefsFile, LevelNumbersOutsideTheirRangeReadClampedWithoutRewriting) {
+    Prefs::limit_int("test_level", 1, 22);
+    spit(file, R"({"version": 1, "entries": {"test_level": {"int": 99}, "other": {"int": 99}}})");
+    rw::LogCapture log;
+    auto p = Prefs::open_file(file);
+    EXPECT_EQ(p->get_int("test_level", 0), 22);
+    EXPECT_EQ(p->get_int("test_level", 0), 22);
+    EXPECT_EQ(p->get_int("other", 0), 99);  // keys without a range read as stored
+    ASSERT_EQ(log.lines().size(), 1u);      // one line per key
+    EXPECT_NE(log.lines()[0].find("\"test_level\" holds 99"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(p->find("test_level")->i, 99);
+    p->set_int("other", 1);  // a later save keeps the stored value
+    EXPECT_NE(slurp(file).find("\"test_level\": {\n      \"int\": 99"), std::string::npos) << slurp(file);
+    p->set_int("test_level", -5);
+    EXPECT_EQ(p->get_int("test_level", 0), 1);
+    EXPECT_EQ(p->get_int("missing", 0), 0);  // a key never stored gives the default
+}
+
+TEST_F(PrefsFile, KeyThatIsNotUtf8IsRefusedNotFatal) {
+    auto p = Prefs::open_file(file);
+    rw::LogCapture log;
+    p->set_int("\xff", 1);
+    EXPECT_FALSE(p->find("\xff"));
+    EXPECT_EQ(log.lines().size(), 1u);
+    p->set_int("ok", 1);
+    EXPECT_EQ(Prefs::open_file(file)->get_int("ok", 0), 1);
 }
 
 TEST_F(PrefsFile, BadFileThatCannotBeMovedAsideIsLeftUntouched) {

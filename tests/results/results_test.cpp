@@ -74,7 +74,7 @@ TEST_F(ResultsTest, PanelsStartHiddenAndTheRetryButtonParksAtTheMarker) {
     EXPECT_FALSE(next_button().enabled());
 }
 
-TEST_F(ResultsTest, LossShowsOnlyInAFrameWhereTheCountIsExactlyTwo) {
+TEST_F(ResultsTest, LossShowsOnceTheCountWasExactlyTwo) {
     car().hitcount = 1.0f;
     frames(1);
     car().hitcount = 3.0f;  // skips 2.0 between two frames

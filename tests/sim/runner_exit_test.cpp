@@ -33,7 +33,17 @@ TEST(SimRunner, ExitCodesAndMessages) {
         {"# comment\n\nopen probe\nuntil sim_probe.frames == 100 within 1\n", 1, "FAIL line 4: sim_probe.frames = 60"},
         {"open broken_ref\n", 2, "dangling reference: no object 'nowhere'"},
         {"open probe\ncall sim_probe say hi\n", 0, "log: hi"},
+        {"open probe\nkey F1 down\n", 2, "error line 2: unknown key 'F1'"},
+        {"open probe\nkey space sideways\n", 2, "error line 2: usage: key NAME down|up"},
         {"open probe\nget sim_probe.value\nget pref.levell\nscene\n", 0, "sim_probe.value = 5.7\npref.levell = none\nscene = probe"},
+        // Values that would abort the run or run nothing are that line's error.
+        {"pref.set \"\xff\" int 1\n", 2, "error line 1: the key is not valid UTF-8"},
+        {"open probe\nset @probe.x inf\n", 2, "error line 2: @probe.x: infinite"},
+        {"open probe\nset @probe.y 1e30\n", 2, "error line 2: @probe.y: 1e+30 is out of range"},
+        {"open probe\nset sim_probe.value nan\n", 2, "error line 2: sim_probe.value: not a number"},
+        {"open probe\nset @probe.Area.pathCount 2000000000\n", 2, "error line 2: @probe.Area.pathCount: expected 0 ... 1024"},
+        {"open probe\nwait 1e30\n", 2, "error line 2: expected seconds from 0 to 3600"},
+        {"open probe\nframe 2000000000\n", 2, "error line 2: expected a frame count from 0 to 216000"},
     };
     for (const auto& c : cases) {
         auto r = run_sim("", c.input);

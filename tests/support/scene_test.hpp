@@ -10,6 +10,7 @@
 // to the engine.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,14 @@
 #include "platform/log/log.hpp"
 
 namespace rw_test {
+
+// Whether an object is gone: marked destroyed, or already freed by the
+// engine. Take the weak pointer before the step that may free the object,
+// and never touch the object itself afterwards.
+inline bool gone(const std::weak_ptr<rw::Object>& object) {
+    auto o = object.lock();
+    return !o || o->destroyed();
+}
 
 struct NoServices {};
 

@@ -28,8 +28,9 @@ struct Event {
 class PointerTest : public ::testing::Test {
 protected:
     std::vector<Event> got;
+    double now = 100.0;
     PointerArbiter p{[this](PointerPhase ph, Vec2 v) { got.push_back({'g', ph, v}); },
-                     [this](PointerPhase ph, Vec2 v) { got.push_back({'m', ph, v}); }};
+                     [this](PointerPhase ph, Vec2 v) { got.push_back({'m', ph, v}); }, [this] { return now; }};
 };
 
 TEST_F(PointerTest, ASecondTouchNeverStartsASecondPress) {
@@ -69,6 +70,28 @@ TEST_F(PointerTest, TheCardTakesPressesAndCancelsAGamePressWhenItComesUp) {
                             {'g', PointerPhase::Up, PointerArbiter::kNowhere},
                             {'m', PointerPhase::Down, {50, 50}},
                             {'m', PointerPhase::Up, {50, 50}}};
+    EXPECT_EQ(got, want);
+}
+
+// A double tap on the card's close button: the first tap closes it, the
+// second must not reach the level button beneath, nor any tap for a moment.
+TEST_F(PointerTest, TapsJustAfterTheModalLayerGoesAwayReachNothing) {
+    p.set_modal(true);
+    p.mouse_down({1030, 150});
+    p.mouse_up({1030, 150});  // the card closes on this tap ...
+    p.mouse_down({1030, 150});  // ... and the second tap of the pair comes in the same frame
+    p.set_modal(false);
+    p.mouse_up({1030, 150});
+    now += 0.1;
+    p.finger_down(1, {1030, 150});  // a quick third tap
+    p.finger_move(1, {1000, 150});
+    p.finger_up(1, {1000, 150});
+    now += PointerArbiter::kAfterModalGuard;
+    p.mouse_down({5, 5});  // later taps reach the game again
+    p.mouse_up({5, 5});
+    std::vector<Event> want{{'m', PointerPhase::Down, {1030, 150}}, {'m', PointerPhase::Up, {1030, 150}},
+                            {'m', PointerPhase::Down, {1030, 150}}, {'m', PointerPhase::Up, {1030, 150}},
+                            {'g', PointerPhase::Down, {5, 5}},     {'g', PointerPhase::Up, {5, 5}}};
     EXPECT_EQ(got, want);
 }
 
@@ -151,7 +174,7 @@ TEST(GameOptions, BadOptionsFailWithTheReasonAndUsage) {
         auto p = parse_game_options(args);
         EXPECT_FALSE(p.options) << args[0];
         EXPECT_EQ(p.exit_code, 2);
-        EXPECT_NE(p.message.find("usage: roadwise"), std::string::npos);
+        EXPECT_NE(p.message.find("Usage: roadwise"), std::string::npos);
     }
     for (const char* info : {"--help", "--version"}) {
         auto p = parse_game_options({info});

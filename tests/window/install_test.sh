@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# cmake --install puts the game, its data, the desktop entry and the icon
-# under a prefix, and the installed binary runs from anywhere on the data
-# beside it (PREFIX/share/roadwise), not on the build or source tree.
+# cmake --install puts the game, its data, the desktop entry, icons, metainfo
+# and man page under a prefix, and the installed binary runs from anywhere on
+# the data beside it (PREFIX/share/roadwise), not on the build or source tree.
 #
 #   install_test.sh BUILD_DIR WORK_DIR
 set -euo pipefail
@@ -19,11 +19,13 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
 for f in bin/roadwise share/roadwise/scenes/menu.json share/roadwise/art/btn_plain.svg share/roadwise/anim \
-         share/roadwise/text/01-pt.json share/roadwise/audio/clips.json share/roadwise/audio/music.ogg \
-         share/applications/roadwise.desktop share/icons/hicolor/scalable/apps/roadwise.svg; do
+         share/roadwise/text/01-pt.json share/roadwise/keys.json share/roadwise/audio/clips.json share/roadwise/audio/music.ogg \
+         share/applications/org.roadwise.roadwise.desktop share/icons/hicolor/scalable/apps/org.roadwise.roadwise.svg \
+         share/icons/hicolor/256x256/apps/org.roadwise.roadwise.png share/metainfo/org.roadwise.roadwise.metainfo.xml \
+         share/man/man6/roadwise.6.gz; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-grep -q "^Exec=roadwise$" "$prefix/share/applications/roadwise.desktop" || fail "the desktop entry does not start roadwise"
+grep -q "^Exec=roadwise$" "$prefix/share/applications/org.roadwise.roadwise.desktop" || fail "the desktop entry does not start roadwise"
 
 cd "$work/elsewhere"
 SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \

@@ -35,6 +35,28 @@ TEST_F(FontsTest, ArabicAndDevanagariAreShaped) {
     EXPECT_LT(ksha, ka_virama + ssa - 5);
 }
 
+// The Arabic face's line skip is about twice its size: sized by it, the walk
+// button's caption came out at 18 px, the lose line at 39 px. Sized by its
+// letters, Arabic is as large as the Portuguese caption in the same box.
+TEST_F(FontsTest, ArabicCaptionsAreAsLargeAsLatinOnesInTheSameBox) {
+    struct Case {
+        const char* latin;
+        const char* arabic;
+        float w, h;
+        int px;
+    };
+    const Case cases[] = {{"Andar", "امشِ", 210, 40, 34}, {"VOCÊ PERDEU", "حاول مرة أخرى!", 520, 84, 56}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arabic);
+        ASSERT_GT(fonts.metrics(Face::Arabic, c.px).line_skip, c.h) << "the face's own line skip would not fit";
+        TextLayout latin = layout_text(fonts, c.latin, c.w, c.h, c.px, Align::Center);
+        TextLayout arabic = layout_text(fonts, c.arabic, c.w, c.h, c.px, Align::Center);
+        EXPECT_TRUE(arabic.fits);
+        EXPECT_GE(arabic.px, latin.px);
+        EXPECT_LE(arabic.height, c.h);
+    }
+}
+
 TEST_F(FontsTest, EveryScriptOfTheGameHasItsFont) {
     struct Case {
         Face face;
@@ -95,6 +117,10 @@ TEST_F(FontsTest, LessonTextsFitTheirBoxesWholeInEveryLanguage) {
             TextLayout l = layout_text(fonts, text, box.w, box.h, box.px, Align::Center);
             EXPECT_TRUE(l.fits);
             EXPECT_GE(l.px, box.px * 6 / 10) << "shrunk past reading size";
+            if (l.px < box.px) {
+                EXPECT_FALSE(layout_text(fonts, text, box.w, box.h, l.px + 1, Align::Center, l.px + 1).fits)
+                    << "one size up fits too: settled below the largest size that fits";
+            }
             EXPECT_LE(l.width, box.w);
             EXPECT_LE(l.height, box.h);
             std::u32string drawn;

@@ -9,39 +9,15 @@
 # Screenshots and the game's log are left in WORK_DIR.
 set -euo pipefail
 
-if [ "${1:-}" != "--inner" ]; then
-    bin=$1
-    work=$2
-    rm -rf "$work"
-    mkdir -p "$work"
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash "$0" --inner "$bin" "$work"
-fi
-bin=$2
-work=$3
-log=$work/game.log
-export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/xvfb_common.sh" "$0" "$@"
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- last lines of the game's log ($log):"
-    tail -n 30 "$log" 2>/dev/null || true
-    exit 1
-}
-
+# Level 6 is open: its button on the car level list lies under the ad card's
+# close button (see the double tap below).
+mkdir -p "$work/data"
+printf '{"version": 1, "entries": {"levell": {"int": 6}}}\n' >"$work/data/progress.json"
 "$bin" --data-dir "$work/data" --ads fill --windowed 1280x720 --log "$log" --log-ui &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-# Waits until the log has a line matching $1 (grep -E), for at most $2 seconds.
-wait_for() {
-    local pattern=$1 limit=$2 waited=0
-    until grep -qE "$pattern" "$log" 2>/dev/null; do
-        kill -0 "$pid" 2>/dev/null || fail "the game exited while waiting for: $pattern"
-        sleep 0.1
-        waited=$((waited + 1))
-        [ "$waited" -lt $((limit * 10)) ] || fail "no '$pattern' within ${limit}s"
-    done
-}
 
 # Number of distinct colours in a picture.
 colours() { convert "$1" -format "%k" info:; }
@@ -81,9 +57,12 @@ grep -q "^scene: telacarro" "$log" && fail "the car level list opened before the
 echo "ad card shown"
 
 read -r cx cy < <(grep -E "^ads: interstitial card shown" "$log" | tail -n 1 | sed -E 's/.* at window ([0-9]+),([0-9]+).*/\1 \2/')
-xdotool mousemove --window "$win" "$cx" "$cy" click 1
+# A double tap on the close button: the first closes the card, the second
+# must not reach the level button beneath it.
+xdotool mousemove --window "$win" "$cx" "$cy" click --repeat 2 --delay 120 1
 wait_for "^window: 'telacarro' first drawn" 10
-sleep 0.3
+sleep 0.5
+grep -qE "^scene: (aprenda|cena)" "$log" && fail "the second tap of a double tap on the ad's close button opened a level"
 import -window root "$work/list.png"
 n=$(colours "$work/list.png")
 [ "$n" -gt 40 ] || fail "the car level list screenshot has only $n colours: blank"
@@ -91,9 +70,4 @@ diff=$(compare -metric AE "$work/menu.png" "$work/list.png" null: 2>&1 || true)
 [ "${diff%% *}" -gt 10000 ] || fail "the car level list looks like the menu ($diff pixels differ)"
 echo "car level list drawn: $n colours, $diff pixels differ from the menu"
 
-kill -TERM "$pid"
-rc=0
-wait "$pid" || rc=$?
-trap - EXIT
-[ "$rc" -eq 0 ] || fail "the game exited with $rc on SIGTERM"
-echo "PASS"
+quit_and_pass

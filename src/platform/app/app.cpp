@@ -55,8 +55,15 @@ bool open_url_desktop(const std::string& url) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The opener gets the standard streams only: the game's log file, fonts,
+    // store file and pipes are closed in the child whether or not they were
+    // opened close-on-exec.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    const int err = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int err = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
         log("app: cannot open \"" + url + "\": cannot start xdg-open: " +
             std::error_code(err, std::generic_category()).message());
@@ -98,7 +105,16 @@ std::string system_language_from_env() {
     return "und";
 }
 
-std::string store_url(const Settings& settings) { return "market://details?id=" + settings.application_id; }
+Platform platform_from_system_name(std::string_view name) {
+    return name == "Android" || name == "iOS" ? Platform::Phone : Platform::Desktop;
+}
+
+std::string store_url(const Settings& settings, Platform platform) {
+    if (platform == Platform::Phone)
+        return is_valid_application_id(settings.application_id) ? "market://details?id=" + settings.application_id
+                                                                 : std::string{};
+    return is_https_url(settings.web_address) ? settings.web_address : std::string{};
+}
 
 App::App() : App(UrlOpener(open_url_desktop)) {}
 
@@ -110,6 +126,17 @@ void App::set_target_frame_rate(int fps) { frame_rate_ = fps; }
 bool App::open_url(const std::string& url) {
     url_ = url;
     return opener_ ? opener_(url) : false;
+}
+
+bool App::open_store_page(const Settings& settings) {
+    const std::string url = store_url(settings, platform_);
+    if (url.empty()) {
+        log(platform_ == Platform::Phone
+                ? "app: no store page to open: \"" + settings.application_id + "\" is not an application id"
+                : "app: no web page to open: \"" + settings.web_address + "\" is not a plain https address");
+        return false;
+    }
+    return open_url(url);
 }
 
 int App::random_int(int min, int max) {

@@ -23,7 +23,8 @@ using UrlOpener = std::function<bool(const std::string& url)>;
 std::vector<std::string> xdg_open_argv(const std::string& url);
 
 // Starts xdg-open on the URL and returns at once without waiting for it
-// (finished openers are reaped on later calls). Refuses, with a log line, an
+// (finished openers are reaped on later calls). The child inherits only
+// standard input, output and error. Refuses, with a log line, an
 // empty URL, one holding a NUL byte, and one starting with '-' that xdg-open
 // would take as an option. Returns false when refused or xdg-open cannot be
 // started.
@@ -39,8 +40,21 @@ std::string language_tag_from_locale(std::string_view locale);
 // ("und" when none is set).
 std::string system_language_from_env();
 
-// The store page of the game: "market://details?id=" + application id.
-std::string store_url(const Settings& settings);
+// Where the game runs: a desktop opens web addresses in the browser; a phone
+// has an app store that shows the game's page.
+enum class Platform { Desktop, Phone };
+
+// The platform of a system named as SDL_GetPlatform() names it: "Android"
+// and "iOS" are phones, everything else ("Linux", "Windows", "Mac OS X", ...)
+// a desktop.
+Platform platform_from_system_name(std::string_view name);
+
+// The address "Rate us" opens: on a phone the store page,
+// "market://details?id=" + the application id; on a desktop the project's
+// web address. Empty when the setting behind it fails its check (an
+// application id that is not a package name, a web address that is not a
+// plain https address).
+std::string store_url(const Settings& settings, Platform platform);
 
 class App {
 public:
@@ -64,6 +78,15 @@ public:
     const std::string& url() const { return url_; }
     void set_url_opener(UrlOpener opener) { opener_ = std::move(opener); }
 
+    // Desktop unless told otherwise: the window takes it from the system it
+    // runs on, the runner from --platform (phone by default).
+    Platform platform() const { return platform_; }
+    void set_platform(Platform p) { platform_ = p; }
+
+    // Hands store_url(settings, platform()) to the opener; refuses, with a
+    // log line and without touching url(), when there is no usable address.
+    bool open_store_page(const Settings& settings);
+
     // A BCP-47 tag; the runner's --lang sets it.
     const std::string& system_language() const { return language_; }
     void set_system_language(std::string tag) { language_ = std::move(tag); }
@@ -81,6 +104,7 @@ private:
     bool quit_ = false;
     std::string url_;
     UrlOpener opener_;
+    Platform platform_ = Platform::Desktop;
     std::string language_;
     std::mt19937 rng_;
 };

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw {
@@ -12,6 +13,15 @@ namespace {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// One host label: letters, digits and hyphens, neither first nor last a hyphen.
+bool is_host_label(std::string_view label) {
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    for (char c : label)
+        if (!is_letter(c) && !is_digit(c) && c != '-') return false;
+    return true;
+}
 
 }  // namespace
 
@@ -31,6 +41,56 @@ bool is_valid_application_id(std::string_view id) {
     return segments >= 2;
 }
 
+bool is_https_url(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() > 2000 || url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if ((url[i] | (is_letter(url[i]) ? 0x20 : 0)) != scheme[i]) return false;
+    url.remove_prefix(scheme.size());
+
+    const std::size_t end = url.find_first_of("/?#");
+    std::string_view authority = url.substr(0, end);
+    const std::string_view rest = end == url.npos ? std::string_view{} : url.substr(end);
+
+    if (const std::size_t colon = authority.rfind(':'); colon != authority.npos) {
+        const std::string_view port = authority.substr(colon + 1);
+        if (port.empty() || port.size() > 5) return false;
+        int n = 0;
+        for (char c : port) {
+            if (!is_digit(c)) return false;
+            n = n * 10 + (c - '0');
+        }
+        if (n < 1 || n > 65535) return false;
+        authority = authority.substr(0, colon);
+    }
+    int labels = 0;
+    bool last_all_digits = true;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = authority.find('.', start);
+        const std::string_view label = authority.substr(start, dot == authority.npos ? authority.npos : dot - start);
+        if (!is_host_label(label)) return false;
+        ++labels;
+        last_all_digits = label.find_first_not_of("0123456789") == label.npos;
+        if (dot == authority.npos) break;
+        start = dot + 1;
+    }
+    // "1.2.3.4" is an address, not a name.
+    if (labels < 2 || last_all_digits) return false;
+
+    constexpr std::string_view allowed = "-._~!$&'()*+,;=:@/?#";
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '%') {
+            if (i + 2 >= rest.size()) return false;
+            if (!is_hex(rest[i + 1]) || !is_hex(rest[i + 2])) return false;
+            i += 2;
+        } else if (!is_letter(c) && !is_digit(c) && allowed.find(c) == allowed.npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Settings Settings::load(const std::filesystem::path& file) {
     Settings s;
     const std::string where = "settings: \"" + file.string() + "\": ";
@@ -48,10 +108,14 @@ Settings Settings::load(const std::filesystem::path& file) {
         log(where + "cannot be read; using the built-in settings");
         return s;
     }
+    if (auto deep = json_depth_problem(text.str(), 16); !deep.empty()) {
+        log(where + "not a settings file: " + deep + "; using the built-in settings");
+        return s;
+    }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, and numbers beyond a double
         log(where + "not valid JSON (" + e.what() + "); using the built-in settings");
         return s;
     }
@@ -61,6 +125,7 @@ Settings Settings::load(const std::filesystem::path& file) {
     }
     for (auto& [key, val] : doc.items()) {
         std::string* target = key == "application_id"         ? &s.application_id
+                              : key == "web_address"          ? &s.web_address
                               : key == "interstitial_unit_id" ? &s.interstitial_unit_id
                                                               : nullptr;
         if (!target) {
@@ -75,6 +140,10 @@ Settings Settings::load(const std::filesystem::path& file) {
         if (target == &s.application_id && !is_valid_application_id(v)) {
             log(where + "\"application_id\" " + val.dump() +
                 " is not a valid Android package name; using \"" + *target + "\"");
+            continue;
+        }
+        if (target == &s.web_address && !is_https_url(v)) {
+            log(where + "\"web_address\" " + val.dump() + " is not a plain https address; using \"" + *target + "\"");
             continue;
         }
         if (target == &s.interstitial_unit_id && v.empty()) {

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/fields.hpp"
+#include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw {
@@ -68,7 +70,8 @@ AnimState parse_state(const json& j, std::size_t index) {
             check_keys(e, {"frame", "command", "arg", "comment"}, ew);
             AnimEvent ev;
             if (e.contains("frame")) {
-                if (!e["frame"].is_number_integer()) throw Problem{ew + "frame: expected a frame index"};
+                if (!e["frame"].is_number_integer() || !json_fits_int(e["frame"]))
+                    throw Problem{ew + "frame: expected a frame index"};
                 ev.frame = e["frame"].get<int>();
             }
             if (ev.frame < 0 || ev.frame >= static_cast<int>(s.frames.size()))
@@ -143,9 +146,10 @@ std::unique_ptr<AnimController> parse_anim_controller(const std::string& name, c
     c->name = name;
     try {
         json j;
+        if (auto deep = json_depth_problem(text); !deep.empty()) throw Problem{deep};
         try {
             j = json::parse(text);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // syntax, and numbers beyond a double
             std::string msg = e.what();
             if (auto pos = msg.find("syntax error"); pos != std::string::npos) msg = msg.substr(pos);
             throw Problem{"malformed JSON: " + msg};

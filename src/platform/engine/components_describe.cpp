@@ -90,7 +90,12 @@ void register_engine_components() {
          .property<Vec2>("size", [](const Area& a) { return a.size(); }, [](Area& a, Vec2 v) { a.set_size(v); })
          .property<Vec2>("offset", [](const Area& a) { return a.offset(); }, [](Area& a, Vec2 v) { a.set_offset(v); })
          .property<int>("pathCount", [](const Area& a) { return a.path_count(); },
-                        [](Area& a, int n) { a.set_path_count(n); });
+                        [](Area& a, int n) -> std::string {
+                            if (n < 0 || n > Area::kMaxPaths)
+                                return "expected 0 ... " + to_text(Area::kMaxPaths) + " paths, got " + to_text(n);
+                            a.set_path_count(n);
+                            return {};
+                        });
         enabled_property(d);
     });
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/engine/animation.hpp"
+#include "platform/engine/each_script.hpp"
 #include "platform/engine/scene_loader.hpp"
 #include "platform/log/log.hpp"
 
@@ -139,6 +140,7 @@ void Engine::open_scene(std::unique_ptr<Scene> next) {
         teardown(*scene_);
     }
     scene_ = std::move(next);
+    reset_keys_for_scene();
     for (auto& o : scene_->objects_) o->scene_ = scene_.get();
     auto snapshot = scene_->objects_;
     for (auto& o : snapshot) {
@@ -379,6 +381,7 @@ void Engine::frame(float dt) {
                 each(o, [dt](Component* c) {
                     if (auto* a = component_cast<AudioSource>(c)) a->advance(dt);
                 });
+    update_focus();
     if (renderer) renderer->draw(*this);
     run_sequences(true);
     // Objects destroyed during the frame leave the scene lists now.
@@ -582,24 +585,45 @@ void Engine::send_message(Object& o, std::string_view name, std::any& arg, bool 
 
 // ---------------------------------------------------------------- input
 
-namespace {
-template <class F>
-void each_script(Object& o, F f) {
-    if (o.destroyed() || !o.active_in_hierarchy()) return;
-    std::vector<Script*> list;
-    for (Script* s : o.scripts())
-        if (s->enabled()) list.push_back(s);
-    for (Script* s : list) f(*s);
+
+unsigned& Engine::hold_bits(Object& o) {
+    holds_.erase(std::remove_if(holds_.begin(), holds_.end(), [](auto& h) { return h.first.expired() || h.second == 0; }),
+                 holds_.end());
+    for (auto& h : holds_)
+        if (h.first.lock().get() == &o) return h.second;
+    holds_.emplace_back(o.weak_from_this(), 0u);
+    return holds_.back().second;
 }
-}  // namespace
+
+void Engine::begin_hold(Object& o, unsigned who, Vec2 pos) {
+    unsigned& bits = hold_bits(o);
+    // Already held by another holder: it is pressed; the pointer alone presses again as it always did.
+    bool deliver = (bits & ~who) == 0;
+    bits |= who;
+    if (!deliver) return;
+    if (auto* b = o.get<Button>(); b && b->clickable()) b->pressed = true;
+    each_script(o, [&](Script& s) { call_hook(s, [&] { s.on_press(PointerEvent{pos}); }); });
+}
+
+void Engine::end_hold(Object& o, unsigned who, Vec2 pos, bool click) {
+    unsigned& bits = hold_bits(o);
+    bits &= ~who;
+    if (bits != 0) return;  // another holder keeps it down
+    auto* b = o.get<Button>();
+    if (b) b->pressed = false;
+    each_script(o, [&](Script& s) { call_hook(s, [&] { s.on_release(PointerEvent{pos}); }); });
+    if (!click || o.destroyed()) return;
+    if (b) b->click();
+    else each_script(o, [&](Script& s) { call_hook(s, [&] { s.on_tap(PointerEvent{pos}); }); });
+}
 
 void Engine::press(Object& o, Vec2 pos) {
     auto w = o.weak_from_this();
     input_.push_back([this, w, pos] {
         auto obj = w.lock();
         if (!obj) return;
-        if (auto* b = obj->get<Button>(); b && b->clickable()) b->pressed = true;
-        each_script(*obj, [&](Script& s) { call_hook(s, [&] { s.on_press(PointerEvent{pos}); }); });
+        focus_shown_ = false;
+        begin_hold(*obj, kPointerHolder, pos);
     });
 }
 
@@ -608,8 +632,7 @@ void Engine::release(Object& o, Vec2 pos) {
     input_.push_back([this, w, pos] {
         auto obj = w.lock();
         if (!obj) return;
-        if (auto* b = obj->get<Button>()) b->pressed = false;
-        each_script(*obj, [&](Script& s) { call_hook(s, [&] { s.on_release(PointerEvent{pos}); }); });
+        end_hold(*obj, kPointerHolder, pos, false);
     });
 }
 
@@ -715,6 +738,8 @@ Object* Engine::hit_test(Vec2 pos) const {
 
 void Engine::pointer_down(Vec2 pos) {
     input_.push_back([this, pos] {
+        focus_shown_ = false;
+        cancel_carry();
         pointer_is_down_ = true;
         dragging_ = false;
         pointer_down_pos_ = pos;
@@ -722,8 +747,7 @@ void Engine::pointer_down(Vec2 pos) {
         while (hit && !hit->get<Button>() && scripts_of(*hit).empty()) hit = hit->parent_;
         pointer_target_ = hit;
         if (!hit) return;
-        if (auto* b = hit->get<Button>(); b && b->clickable()) b->pressed = true;
-        each_script(*hit, [&](Script& s) { call_hook(s, [&] { s.on_press(PointerEvent{pos}); }); });
+        begin_hold(*hit, kPointerHolder, pos);
     });
 }
 
@@ -758,18 +782,12 @@ void Engine::pointer_up(Vec2 pos) {
                 each_script(*receiver, [&](Script& s) { call_hook(s, [&] { s.on_drop(PointerEvent{pos}); }); });
             if (item && !item->destroyed())
                 each_script(*item, [&](Script& s) { call_hook(s, [&] { s.on_drag_end(PointerEvent{pos}); }); });
-            if (t && !t->destroyed()) each_script(*t, [&](Script& s) { call_hook(s, [&] { s.on_release(PointerEvent{pos}); }); });
+            if (t && !t->destroyed()) end_hold(*t, kPointerHolder, pos, false);
             return;
         }
         if (!t || t->destroyed()) return;
-        auto* b = t->get<Button>();
-        if (b) b->pressed = false;
-        each_script(*t, [&](Script& s) { call_hook(s, [&] { s.on_release(PointerEvent{pos}); }); });
         Object* under = hit_test(pos);
-        if (under && under->is_descendant_of(t) && !t->destroyed()) {
-            if (b) b->click();
-            else each_script(*t, [&](Script& s) { call_hook(s, [&] { s.on_tap(PointerEvent{pos}); }); });
-        }
+        end_hold(*t, kPointerHolder, pos, under && under->is_descendant_of(t));
     });
 }
 

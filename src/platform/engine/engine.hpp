@@ -4,7 +4,8 @@
 //
 // One frame: sequences of scripts not yet started get start(); pointer and key
 // events; the physics steps due (fixed step, contacts delivered after each);
-// every shown script's update() in scene order; timed sequences; draw;
+// every shown script's update() in scene order; timed sequences; the keyboard
+// focus follows what is on screen; draw;
 // end-of-frame sequences; a requested scene change is applied.
 #include <any>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/components.hpp"
+#include "platform/engine/keys.hpp"
 #include "platform/engine/object.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
@@ -167,10 +169,27 @@ public:
     void pointer_down(Vec2 pos);
     void pointer_move(Vec2 pos);
     void pointer_up(Vec2 pos);
+    // Keys, from any device, delivered in the next frame's event phase (see
+    // engine_keys.cpp): Tab, Shift+Tab and the arrows move the focus; Space and
+    // Return hold the focused element as a finger would (a tap or click when
+    // let go); the key table's direct keys hold a level's controls; Escape is
+    // the back key (or puts a carried item back).
+    void key_down(Key k);
+    void key_up(Key k);
+    // Every held key lets go without a click (the window lost the keyboard).
+    void release_keys();
+    // The focused element while the focus is shown (after a key, until the pointer is used).
+    Object* focused() const;
+    struct ScreenRect { Vec2 centre; Vec2 size; };
+    std::optional<ScreenRect> focus_rect() const { return focus_rect_; }
+    // The item carried by keyboard between pick-up and drop.
+    Object* carried() const { return carried_.lock().get(); }
+    KeyTable& key_table();
+    // Whether the language reads right to left (the focus order is mirrored).
+    bool right_to_left() const;
     // The topmost shown UI element under pos whose pointer-hit flag is set.
     Object* hit_test(Vec2 pos) const;
     // Screen rectangle (design pixels, y down) of a UI element: centre and size.
-    struct ScreenRect { Vec2 centre; Vec2 size; };
     std::optional<ScreenRect> screen_rect(const Object& o) const;
     Vec2 screen_position(const Object& o) const;
 
@@ -205,6 +224,25 @@ private:
     void run_sequences(bool end_of_frame);
     void apply_scene_change();
     void create_hooks(Object& o);
+    static constexpr unsigned kPointerHolder = 1u;
+    static constexpr unsigned kCarryHolder = 1u << 30;
+    static unsigned key_holder(Key k) { return 2u << static_cast<int>(k); }
+    // Holding: an element stays pressed while the pointer or any key holds it;
+    // it gets its press when the first holder takes it and its release (and,
+    // with click, its click or tap) when the last one lets go.
+    void begin_hold(Object& o, unsigned who, Vec2 pos);
+    void end_hold(Object& o, unsigned who, Vec2 pos, bool click);
+    unsigned& hold_bits(Object& o);
+    void on_key_down(Key k);
+    void on_key_up(Key k);
+    void activate_focused(Key k);
+    void move_focus(Key k);
+    void drop_carried(Object& cell, Vec2 pos);
+    void cancel_carry();
+    void show_focus();
+    void update_focus();
+    void reset_keys_for_scene();
+    std::vector<Script*> live_scripts() const;
     void enable_hooks(Object& o, bool on);
     void destroy_now(Object& o);
     void teardown(Scene& s);
@@ -236,6 +274,23 @@ private:
     Vec2 pointer_down_pos_{};
     bool pointer_is_down_ = false;
     bool dragging_ = false;
+    // Keys and focus.
+    std::vector<std::pair<std::weak_ptr<Object>, unsigned>> holds_;
+    bool key_is_down_[kKeyCount] = {};
+    std::weak_ptr<Object> key_target_[kKeyCount];
+    Vec2 key_pos_[kKeyCount] = {};
+    bool key_by_focus_[kKeyCount] = {};  // the key holds the element the focus was on, not a direct-key control
+    std::weak_ptr<Object> focused_;
+    std::weak_ptr<Object> carried_;
+    bool focus_shown_ = false;
+    std::vector<std::weak_ptr<Object>> last_items_;  // the elements that could take the focus last frame
+    bool last_carrying_ = false;
+    Vec2 last_centre_{};  // where the focus was
+    bool has_last_centre_ = false;
+    bool focus_popped_ = false;  // elements that came up took the focus: the direct keys wait
+    std::weak_ptr<Object> logged_focus_;
+    std::optional<ScreenRect> focus_rect_;
+    std::unique_ptr<KeyTable> keys_;
 };
 
 // Scripts reach the engine through their object.

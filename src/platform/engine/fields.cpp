@@ -1,5 +1,7 @@
 #include "platform/engine/fields.hpp"
 
+#include <climits>
+#include <cstdint>
 #include <map>
 
 #include "platform/engine/script.hpp"
@@ -22,11 +24,20 @@ std::string json_type_name(const nlohmann::json& j) {
     }
 }
 
+bool json_fits_int(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    if (!j.is_number_integer()) return false;
+    const auto n = j.get<std::int64_t>();
+    return n >= INT_MIN && n <= INT_MAX;
+}
+
 std::string FieldTraits<Color>::from_json(Color& v, const nlohmann::json& j, const BindContext& c) {
     if (j.is_string()) return from_text(v, j.get<std::string>(), c);
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return "expected a colour [r, g, b, a], got " + json_type_name(j);
-    for (auto& e : j)
+    for (auto& e : j) {
         if (!e.is_number()) return "expected numbers in the colour";
+        if (auto bad = scene_number_problem(e.get<double>()); !bad.empty()) return bad;
+    }
     v = Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
     return {};
 }
@@ -34,6 +45,8 @@ std::string FieldTraits<Color>::from_json(Color& v, const nlohmann::json& j, con
 std::string FieldTraits<Vec2>::from_json(Vec2& v, const nlohmann::json& j, const BindContext&) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         return "expected [x, y], got " + json_type_name(j);
+    for (int i = 0; i < 2; ++i)
+        if (auto bad = scene_number_problem(j[i].get<double>()); !bad.empty()) return (i ? "y: " : "x: ") + bad;
     v = Vec2{j[0].get<float>(), j[1].get<float>()};
     return {};
 }

@@ -18,6 +18,17 @@
 namespace rw {
 
 class Script;
+struct PointerEvent;
+
+// Which pointer hooks a script type overrides: keyboard focus and activation
+// treat an object as the pointer would only when one of its scripts listens.
+enum PointerHooks : unsigned {
+    kHookPress = 1u << 0,
+    kHookRelease = 1u << 1,
+    kHookTap = 1u << 2,
+    kHookDragBegin = 1u << 3,
+    kHookDrop = 1u << 4,
+};
 
 // How a text or JSON value names an object: a path, resolved by the caller.
 struct BindContext {
@@ -33,6 +44,8 @@ template <class T>
 struct FieldTraits;
 
 std::string json_type_name(const nlohmann::json& j);
+// Whether an integer JSON number fits an int.
+bool json_fits_int(const nlohmann::json& j);
 
 template <>
 struct FieldTraits<bool> {
@@ -63,6 +76,7 @@ struct FieldTraits<int> {
     }
     static std::string from_json(int& v, const nlohmann::json& j, const BindContext&) {
         if (!j.is_number_integer()) return "expected an int, got " + json_type_name(j);
+        if (!json_fits_int(j)) return j.dump() + " is out of range for an int";
         v = j.get<int>();
         return {};
     }
@@ -75,13 +89,16 @@ struct FieldTraits<float> {
     static std::string from_text(float& v, std::string_view s, const BindContext&) {
         auto f = parse_float(s);
         if (!f) return "expected a float, got '" + std::string(s) + "'";
+        if (auto bad = scene_number_problem(*f); !bad.empty()) return bad;
         v = *f;
         return {};
     }
     static std::string from_json(float& v, const nlohmann::json& j, const BindContext&) {
         if (!j.is_number()) return "expected a number, got " + json_type_name(j);
+        const double d = j.get<double>();
+        if (auto bad = scene_number_problem(d); !bad.empty()) return bad;
         // Parse the literal text as a float so 5.7 in a file is the float nearest 5.7.
-        v = j.is_number_float() ? static_cast<float>(j.get<double>()) : static_cast<float>(j.get<long long>());
+        v = static_cast<float>(d);
         return {};
     }
 };
@@ -108,6 +125,8 @@ struct FieldTraits<Color> {
     static std::string from_text(Color& v, std::string_view s, const BindContext&) {
         auto c = parse_color(s);
         if (!c) return "expected a colour r,g,b,a, got '" + std::string(s) + "'";
+        for (float k : {c->r, c->g, c->b, c->a})
+            if (auto bad = scene_number_problem(k); !bad.empty()) return bad;
         v = *c;
         return {};
     }
@@ -121,6 +140,8 @@ struct FieldTraits<Vec2> {
     static std::string from_text(Vec2& v, std::string_view s, const BindContext&) {
         auto p = parse_vec2(s);
         if (!p) return "expected x,y, got '" + std::string(s) + "'";
+        for (float c : {p->x, p->y})
+            if (auto bad = scene_number_problem(c); !bad.empty()) return bad;
         v = *p;
         return {};
     }
@@ -184,7 +205,11 @@ struct FieldTraits<E> {
         return "expected one of " + names + ", got '" + std::string(s) + "'";
     }
     static std::string from_json(E& v, const nlohmann::json& j, const BindContext& c) {
-        if (j.is_number_integer()) { v = static_cast<E>(j.get<int>()); return {}; }
+        if (j.is_number_integer()) {
+            if (!json_fits_int(j)) return j.dump() + " is out of range";
+            v = static_cast<E>(j.get<int>());
+            return {};
+        }
         if (!j.is_string()) return "expected an enum name, got " + json_type_name(j);
         return from_text(v, j.get<std::string>(), c);
     }
@@ -275,6 +300,9 @@ struct FieldInfo {
     std::function<std::string(Component&, std::string_view, const BindContext&)> from_text;
     std::function<std::string(Component&, const nlohmann::json&, const BindContext&)> from_json;
     std::function<Object*(const Component&)> ref_object;  // Ref only
+    // Ref to a component kind only: the very component referred to (a path
+    // "a#1" names the second of its kind on a), or nullptr.
+    std::function<Component*(const Component&)> ref_component;
     std::function<void(Component&)> name_refs;            // gives Ref fields their names
 };
 
@@ -289,6 +317,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<CommandInfo> commands;
     bool is_script = false;
+    unsigned pointer_hooks = 0;  // PointerHooks the script type overrides
     std::function<std::unique_ptr<Component>()> create;
     const FieldInfo* field(std::string_view n) const;
     const CommandInfo* command(std::string_view n) const;
@@ -315,6 +344,10 @@ public:
         };
         if constexpr (Tr::kind == FieldKind::Ref) {
             f.ref_object = [member](const Component& s) { return (static_cast<const S&>(s).*member).object(); };
+            if constexpr (!std::is_same_v<typename F::element_type, Object>)
+                f.ref_component = [member](const Component& s) -> Component* {
+                    return (static_cast<const S&>(s).*member).raw();
+                };
             const char* n = name;
             f.name_refs = [member, n](Component& s) { (static_cast<S&>(s).*member).set_name(n); };
         }
@@ -398,6 +431,12 @@ template <class S>
 bool register_script() {
     TypeInfo& info = add_type(std::string(S::kType));
     info.is_script = true;
+    // A hook inherited unchanged from Script has Script as its class.
+    using Hook = void (Script::*)(const PointerEvent&);
+    auto own = [](auto member) { return !std::is_same_v<decltype(member), Hook>; };
+    info.pointer_hooks = (own(&S::on_press) ? kHookPress : 0u) | (own(&S::on_release) ? kHookRelease : 0u) |
+                         (own(&S::on_tap) ? kHookTap : 0u) | (own(&S::on_drag_begin) ? kHookDragBegin : 0u) |
+                         (own(&S::on_drop) ? kHookDrop : 0u);
     info.create = [] { return std::unique_ptr<Component>(std::make_unique<S>()); };
     Describe<S> d(info);
     S::describe(d);

@@ -76,7 +76,8 @@ public:
     Vec2 offset() const { return offset_; }
     void set_offset(Vec2 o) { offset_ = o; ++version_; }
 
-    // Polygon
+    // Polygon. Scene data and the runner give at most kMaxPaths paths.
+    static constexpr int kMaxPaths = 1024;
     int path_count() const { return static_cast<int>(paths_.size()); }
     void set_path_count(int n);
     const std::vector<Vec2>& path(int i) const;

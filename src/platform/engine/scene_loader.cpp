@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.hpp"
+#include "platform/json/json_checks.hpp"
 
 namespace rw {
 
@@ -26,12 +27,26 @@ std::string read_file(const std::filesystem::path& p, bool& ok) {
     return ss.str();
 }
 
+// Scene files nest objects in "children" lists; deeper than this is no scene.
+constexpr int kMaxObjectDepth = 64;
+// Prefabs inside prefabs inside ...
+constexpr std::size_t kMaxPrefabDepth = 16;
+// Two JSON levels per object level, and some for components and paths.
+constexpr int kMaxSceneJsonDepth = 2 * kMaxObjectDepth + 16;
+
 json parse_json_file(const std::filesystem::path& p) {
     bool ok = false;
     std::string text = read_file(p, ok);
     if (!ok) throw LoadError{p.string() + ": cannot read the file"};
+    if (auto deep = json_depth_problem(text, kMaxSceneJsonDepth); !deep.empty())
+        throw LoadError{p.string() + ": " + deep};
     try {
         return json::parse(text);
+    } catch (const json::out_of_range& e) {
+        // A number beyond a double (1e400).
+        std::string msg = e.what();
+        if (auto pos = msg.find("number overflow"); pos != std::string::npos) msg = msg.substr(pos);
+        throw LoadError{p.string() + ": malformed JSON: " + msg};
     } catch (const json::parse_error& e) {
         std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
         int line = 1, col = 1;
@@ -65,11 +80,16 @@ struct PendingClick {
 
 class Builder {
 public:
-    Builder(Engine& e, Scene& s, std::filesystem::path dir) : engine_(e), scene_(s), dir_(std::move(dir)) {}
+    Builder(Scene& s, std::filesystem::path dir) : scene_(s), dir_(std::move(dir)) {}
 
-    void build_objects(const json& list, Object* parent, Object* prefab_root, const std::string& file, const std::string& where) {
+    // depth: how many objects enclose the list's objects.
+    void build_objects(const json& list, Object* parent, Object* prefab_root, const std::string& file,
+                       const std::string& where, int depth = 0) {
         if (!list.is_array()) throw LoadError{file + ": " + where + ": expected a list of objects"};
-        for (auto& o : list) build_object(o, parent, prefab_root, file, 0);
+        if (depth >= kMaxObjectDepth)
+            throw LoadError{file + ": " + where + ": objects nested more than " + std::to_string(kMaxObjectDepth) +
+                            " deep"};
+        for (auto& o : list) build_object(o, parent, prefab_root, file, depth);
     }
 
     void bind_all() {
@@ -118,6 +138,8 @@ private:
         o.set_local_scale(vec("scale", o.local_scale()));
         if (j.contains("rotation")) {
             if (!j["rotation"].is_number()) throw LoadError{file + ": " + where + ": rotation: expected a number"};
+            if (auto bad = scene_number_problem(j["rotation"].get<double>()); !bad.empty())
+                throw LoadError{file + ": " + where + ": rotation: " + bad};
             o.set_local_rotation(j["rotation"].get<float>());
         }
         if (j.contains("tag")) {
@@ -150,24 +172,35 @@ private:
             if (!j["components"].is_array()) throw LoadError{file + ": object '" + o.path() + "': components: expected a list"};
             for (auto& c : j["components"]) add_component(o, c, prefab_root, file);
         }
-        if (j.contains("children")) build_objects(j["children"], &o, prefab_root, file, "object '" + o.path() + "': children");
+        if (j.contains("children"))
+            build_objects(j["children"], &o, prefab_root, file, "object '" + o.path() + "': children", depth + 1);
     }
 
     void build_prefab(const json& j, Object* parent, const std::string& file, int depth) {
-        if (depth > 16) throw LoadError{file + ": prefabs nested too deep"};
         if (!j["prefab"].is_string()) throw LoadError{file + ": prefab: expected a prefab name"};
         std::string pname = j["prefab"].get<std::string>();
-        if (pname.find("..") != std::string::npos || pname.find('/') != std::string::npos)
+        if (pname.empty() || pname.find("..") != std::string::npos || pname.find('/') != std::string::npos)
             throw LoadError{file + ": prefab '" + pname + "': not a prefab name"};
         check_keys(j, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "survive", "override"}, file,
                    "prefab '" + pname + "'");
+        // The instance's own name is the including file's.
+        if (j.contains("name")) valid_name(j["name"], file, "prefab '" + pname + "'");
         auto path = dir_ / "prefabs" / (pname + ".json");
         std::string pfile = path.string();
         if (!std::filesystem::exists(path)) throw LoadError{file + ": prefab '" + pname + "': no file " + pfile};
+        const std::string pshort = "prefabs/" + pname + ".json";
+        if (auto at = std::find(prefab_stack_.begin(), prefab_stack_.end(), pshort); at != prefab_stack_.end()) {
+            std::string chain;
+            for (auto it = at; it != prefab_stack_.end(); ++it) chain += *it + " -> ";
+            throw LoadError{file + ": prefab '" + pname + "': prefabs include each other: " + chain + pshort};
+        }
+        if (prefab_stack_.size() >= kMaxPrefabDepth)
+            throw LoadError{file + ": prefab '" + pname + "': prefabs nested more than " +
+                            std::to_string(kMaxPrefabDepth) + " deep"};
         json body = parse_json_file(path);
         if (!body.is_object() || body.contains("prefab")) throw LoadError{pfile + ": a prefab file holds one object"};
         if (j.contains("name")) body["name"] = j["name"];
-        std::size_t before = scene_.objects().size();
+        prefab_stack_.push_back(pshort);
         std::string name = valid_name(body.value("name", json()), pfile, "prefab root");
         check_keys(body, {"name", "tag", "active", "position", "rotation", "scale", "survive", "components", "children"}, pfile,
                    "object '" + name + "'");
@@ -178,8 +211,8 @@ private:
             if (!body["components"].is_array()) throw LoadError{pfile + ": components: expected a list"};
             for (auto& c : body["components"]) add_component(root, c, &root, pfile);
         }
-        if (body.contains("children")) build_objects(body["children"], &root, &root, pfile, "children");
-        (void)before;
+        if (body.contains("children")) build_objects(body["children"], &root, &root, pfile, "children", depth + 1);
+        prefab_stack_.pop_back();
         if (j.contains("override")) apply_overrides(root, j["override"], file);
     }
 
@@ -202,7 +235,8 @@ private:
                     if (!info->field(fname))
                         throw LoadError{file + ": object '" + target->path() + "': " + type + ": unknown field '" + fname + "'"};
                     // Overrides replace the prefab's own value.
-                    std::erase_if(fields_, [&](const PendingField& p) { return p.component == comp && p.field == fname; });
+                    const std::string& field = fname;  // clang 14 cannot capture a structured binding
+                    std::erase_if(fields_, [&](const PendingField& p) { return p.component == comp && p.field == field; });
                     fields_.push_back({target, comp, info, fname, value, &root, file});
                 }
             }
@@ -237,12 +271,17 @@ private:
         a.kind = Area::Kind::Polygon;
         a.set_path_count(0);
         int i = 0;
+        if (v.size() > static_cast<std::size_t>(Area::kMaxPaths))
+            throw LoadError{where + ": Area: paths: at most " + std::to_string(Area::kMaxPaths) + " paths"};
         for (auto& path : v) {
             std::vector<Vec2> pts;
             if (!path.is_array()) throw LoadError{where + ": Area: paths[" + std::to_string(i) + "]: expected a list of points"};
             for (auto& p : path) {
                 if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
                     throw LoadError{where + ": Area: paths[" + std::to_string(i) + "]: expected points [x, y]"};
+                for (int k = 0; k < 2; ++k)
+                    if (auto bad = scene_number_problem(p[k].get<double>()); !bad.empty())
+                        throw LoadError{where + ": Area: paths[" + std::to_string(i) + "]: " + bad};
                 pts.push_back({p[0].get<float>(), p[1].get<float>()});
             }
             if (pts.size() < 3) throw LoadError{where + ": Area: paths[" + std::to_string(i) + "]: a path needs at least 3 points"};
@@ -293,8 +332,17 @@ private:
     void bind_field(PendingField& p) {
         const FieldInfo* f = p.type->field(p.field);
         auto err = f->from_json(*p.component, p.value, context(p.object, p.prefab_root));
-        if (!err.empty())
-            throw LoadError{p.file + ": object '" + p.object->path() + "': " + p.type->name + "." + p.field + ": " + err};
+        if (err.empty()) return;
+        const std::string where = "object '" + p.object->path() + "': " + p.type->name + "." + p.field;
+        // A problem inside another file the value names (a broken animation
+        // controller) starts with that file: it is blamed first.
+        if (auto end = err.find(".json: "); end != std::string::npos) {
+            const std::string other = err.substr(0, end + 5);
+            std::error_code ec;
+            if (other != p.file && std::filesystem::is_regular_file(other, ec))
+                throw LoadError{err + " (named by " + p.file + ": " + where + ")"};
+        }
+        throw LoadError{p.file + ": " + where + ": " + err};
     }
 
     void bind_click(PendingClick& c) {
@@ -302,8 +350,10 @@ private:
         if (!c.actions.is_array()) throw LoadError{where + ": expected a list of actions"};
         c.button->on_click.clear();
         for (auto& a : c.actions) {
-            if (!a.is_object() || !a.contains("script") || !a.contains("command"))
-                throw LoadError{where + ": an action needs \"script\" and \"command\" (and \"target\", default \".\")"};
+            if (!a.is_object() || !a.contains("script") || !a.contains("command") || !a["script"].is_string() ||
+                !a["command"].is_string() || (a.contains("target") && !a["target"].is_string()) ||
+                (a.contains("arg") && !a["arg"].is_string()))
+                throw LoadError{where + ": an action needs \"script\" and \"command\" (and \"target\", default \".\"), as text"};
             std::string target = a.value("target", std::string("."));
             Object* t = resolve_from(c.object, target, c.prefab_root);
             if (!t) throw LoadError{where + ": dangling reference: no object '" + target + "'"};
@@ -319,12 +369,12 @@ private:
         }
     }
 
-    Engine& engine_;
     Scene& scene_;
     std::filesystem::path dir_;
     std::vector<Object*> roots_;
     std::vector<PendingField> fields_;
     std::vector<PendingClick> clicks_;
+    std::vector<std::string> prefab_stack_;  // the prefab files being built, outermost first
 };
 
 }  // namespace
@@ -346,7 +396,7 @@ std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, 
         if (!j.is_object() || !j.contains("objects")) throw LoadError{file + ": a scene file is {\"objects\": [...]}"};
         for (auto& [k, v] : j.items())
             if (k != "objects" && k != "comment") throw LoadError{file + ": unknown key '" + k + "'"};
-        Builder b(engine, *scene, engine.scenes_dir);
+        Builder b(*scene, engine.scenes_dir);
         b.build_objects(j["objects"], nullptr, nullptr, file, "objects");
         b.bind_all();
     } catch (const LoadError& e) {

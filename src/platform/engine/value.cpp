@@ -37,6 +37,20 @@ std::optional<int> parse_int(std::string_view s) {
     return v;
 }
 
+namespace {
+template <class F>
+std::string number_problem(F v) {
+    if (std::isnan(v)) return "not a number";
+    if (std::isinf(v)) return "infinite";
+    if (std::fabs(static_cast<double>(v)) > kMaxSceneNumber)
+        return to_text(v) + " is out of range (at most " + to_text(kMaxSceneNumber) + " either way)";
+    return {};
+}
+}  // namespace
+
+std::string scene_number_problem(double v) { return number_problem(v); }
+std::string scene_number_problem(float v) { return number_problem(v); }
+
 std::optional<float> parse_float(std::string_view s) {
     float v = 0;
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);

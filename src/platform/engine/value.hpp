@@ -45,6 +45,14 @@ std::string to_text(bool v);
 std::string to_text(const Color& c);
 std::string to_text(const Vec2& v);
 
+// The largest magnitude a number from scene data or the runner may have
+// (positions, sizes, vertices, speeds, gravity scales, times): far beyond any
+// level, and far inside what the physics can step without losing its footing.
+inline constexpr double kMaxSceneNumber = 1e6;
+// "" for a finite number within kMaxSceneNumber, else the problem.
+std::string scene_number_problem(double v);
+std::string scene_number_problem(float v);  // printed as the float it is
+
 std::optional<int> parse_int(std::string_view s);
 std::optional<float> parse_float(std::string_view s);
 std::optional<bool> parse_bool(std::string_view s);

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
 #include "platform/headless/sim_probe.hpp"
+#include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -82,6 +83,11 @@ public:
                 out_ << "FAIL line " << n << ": " << f.what << "\n";
                 out_.flush();
                 return 1;
+            } catch (const std::exception& e) {
+                // Whatever a command runs into is that line's error, never an abort.
+                out_ << "error line " << n << ": " << e.what() << "\n";
+                out_.flush();
+                return 2;
             }
         }
         return 0;
@@ -96,9 +102,14 @@ private:
         for (long i = 0; i < n; ++i) engine_.frame(kFrame);
     }
 
+    // The longest a wait, an until or a frame count may run: an hour of frames.
+    static constexpr double kMaxSeconds = 3600.0;
+    static constexpr long kMaxFrames = static_cast<long>(kMaxSeconds * 60.0);
+
     static double parse_seconds(const std::string& s) {
         auto v = parse_float(s);
-        if (!v || *v < 0) throw ScenarioError{"expected seconds, got '" + s + "'"};
+        if (!v || !(*v >= 0) || *v > kMaxSeconds)
+            throw ScenarioError{"expected seconds from 0 to " + to_text(kMaxSeconds) + ", got '" + s + "'"};
         return *v;
     }
 
@@ -117,7 +128,9 @@ private:
             long n = 1;
             if (t.size() == 2) {
                 auto v = parse_int(t[1]);
-                if (!v || *v < 0) throw ScenarioError{"expected a frame count, got '" + t[1] + "'"};
+                if (!v || *v < 0 || *v > kMaxFrames)
+                    throw ScenarioError{"expected a frame count from 0 to " + to_text(static_cast<int>(kMaxFrames)) +
+                                        ", got '" + t[1] + "'"};
                 n = *v;
             }
             frames(n);
@@ -155,6 +168,14 @@ private:
         } else if (c == "back") {
             need_args(t, 0, 0, "back");
             engine_.back_key();
+        } else if (c == "key") {
+            need_args(t, 2, 2, "key NAME down|up");
+            auto k = key_from_name(t[1]);
+            if (!k) throw ScenarioError{"unknown key '" + t[1] + "' (space, return, up, down, left, right, tab, escape, \"left shift\")"};
+            if (t[2] == "down") engine_.key_down(*k);
+            else if (t[2] == "up") engine_.key_up(*k);
+            else throw ScenarioError{"usage: key NAME down|up"};
+            frames(1);
         } else if (c == "call") {
             need_args(t, 2, 3, "call TARGET COMMAND [ARG]");
             auto tg = target(t[1]);
@@ -185,6 +206,7 @@ private:
             out_ << "pref " << t[1] << " = " << pref_text(t[1]) << "\n";
         } else if (c == "pref.set") {
             need_args(t, 3, 3, "pref.set KEY int|float VALUE");
+            if (!valid_utf8(t[1])) throw ScenarioError{"the key is not valid UTF-8"};
             if (t[2] == "int") {
                 auto v = parse_int(t[3]);
                 if (!v) throw ScenarioError{"expected an int, got '" + t[3] + "'"};
@@ -315,6 +337,7 @@ private:
             s.set = [op, is_x](const std::string& v) -> std::string {
                 auto f = parse_float(v);
                 if (!f) return "expected a number";
+                if (auto bad = scene_number_problem(*f); !bad.empty()) return bad;
                 Vec2 w = op->world_position();
                 (is_x ? w.x : w.y) = *f;
                 op->set_world_position(w);
@@ -339,6 +362,12 @@ private:
         Slot s;
         if (head == "scene" && seg.size() == 1) {
             s.text = engine_.active_scene_name();
+        } else if (head == "focus" && seg.size() == 1) {
+            Object* f = engine_.focused();
+            s.text = f ? f->path() : "none";
+        } else if (head == "carried" && seg.size() == 1) {
+            Object* c = engine_.carried();
+            s.text = c ? c->path() : "none";
         } else if (head == "pref" && seg.size() == 2) {
             s.text = pref_text(seg[1]);
             auto e = prefs_.find(seg[1]);
@@ -350,6 +379,7 @@ private:
             s.set = [this](const std::string& v) -> std::string {
                 auto f = parse_float(v);
                 if (!f) return "expected a number";
+                if (auto bad = scene_number_problem(*f); !bad.empty()) return bad;
                 engine_.listener.volume = *f;
                 return {};
             };
@@ -385,7 +415,8 @@ private:
         for (auto& s : seg)
             if (s.empty()) throw ScenarioError{"malformed path '" + path + "'"};
         const std::string& head = seg[0];
-        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads") {
+        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" ||
+            ((head == "focus" || head == "carried") && seg.size() == 1)) {
             if (head != "scene" || seg.size() == 1) return special(seg);
         }
         Target t = target(head);
@@ -398,12 +429,14 @@ private:
                 const TypeInfo* info = type_info_of(*comp);
                 if (const FieldInfo* f = info ? info->field(name) : nullptr) {
                     if (last) return field_slot(*comp, *f);
-                    if (f->kind != FieldKind::Ref)
+                    if (f->kind != FieldKind::Ref || !f->ref_object)
                         throw ScenarioError{"'" + name + "' of " + info->name + " is not a reference"};
                     Object* next = f->ref_object(*comp);
                     if (!next) throw ScenarioError{"'" + name + "' of " + info->name + " is none"};
+                    // Continue from the very component referred to, not the first of its kind.
+                    Component* referred = f->ref_component ? f->ref_component(*comp) : nullptr;
                     obj = next;
-                    comp = f->ref_type == "Object" ? nullptr : next->get_by_type_name(f->ref_type);
+                    comp = f->ref_type == "Object" ? nullptr : referred ? referred : next->get_by_type_name(f->ref_type);
                     continue;
                 }
                 if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "active" &&
@@ -485,7 +518,7 @@ private:
 
 const char* kUsage =
     "usage: roadwise-sim [--prefs FILE] [--lang TAG] [--seed N] [--ads fill|none|slow|fail-show]\n"
-    "                    [--scenes DIR] [--check-scenes] [SCENARIO ...]\n";
+    "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [SCENARIO ...]\n";
 
 }  // namespace
 
@@ -495,6 +528,8 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     std::string lang = "en";
     std::uint32_t seed = 1;
     ads::Fill fill = ads::Fill::Fill;
+    // Like its simulated ads SDK, the runner stands in for a phone unless told otherwise.
+    Platform platform = Platform::Phone;
     std::optional<std::filesystem::path> scenes;
     bool check = false;
     std::vector<std::string> scenarios;
@@ -522,6 +557,11 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
                 else if (v == "slow") fill = ads::Fill::Slow;
                 else if (v == "fail-show") fill = ads::Fill::FailShow;
                 else { out << "roadwise-sim: unknown --ads mode '" << v << "'\n" << kUsage; return 2; }
+            } else if (a == "--platform") {
+                auto v = value("--platform");
+                if (v == "desktop") platform = Platform::Desktop;
+                else if (v == "phone") platform = Platform::Phone;
+                else { out << "roadwise-sim: unknown --platform '" << v << "'\n" << kUsage; return 2; }
             } else if (a == "--scenes") scenes = value("--scenes");
             else if (a == "--check-scenes") check = true;
             else if (a == "--help" || a == "-h") { out << kUsage; return 0; }
@@ -542,6 +582,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     // Headless runs record store addresses and never start a desktop program.
     App app([](const std::string&) { return true; });
     app.set_system_language(lang);
+    app.set_platform(platform);
     app.seed(seed);
     ads::Sdk sdk(fill);
 

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw {
@@ -32,28 +33,33 @@ std::string errno_text(int err) { return std::error_code(err, std::generic_categ
 
 std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
-// The whole file, or an error text.
-bool read_all(const fs::path& file, std::string& out, std::string& problem, bool& missing) {
-    missing = false;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// How reading the store file went.
+enum class ReadResult {
+    Ok,          // out holds the whole file
+    Missing,     // there is no file: a fresh install
+    NotRegular,  // a directory, FIFO, device or socket stands in its place
+    Unreadable,  // it is there but cannot be read (permissions, I/O error)
+};
+
+// Reads the whole file. The open never blocks (a FIFO in place of the file
+// would otherwise hang the start), and only a regular file is read.
+ReadResult read_all(const fs::path& file, std::string& out, std::string& problem) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT) {
-            missing = true;
-            return false;
-        }
+        if (errno == ENOENT) return ReadResult::Missing;
         problem = "cannot open it: " + errno_text(errno);
-        return false;
+        return ReadResult::Unreadable;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         problem = "cannot stat it: " + errno_text(errno);
         ::close(fd);
-        return false;
+        return ReadResult::Unreadable;
     }
     if (!S_ISREG(st.st_mode)) {
         problem = "it is not a regular file";
         ::close(fd);
-        return false;
+        return ReadResult::NotRegular;
     }
     out.clear();
     char buf[8192];
@@ -63,13 +69,13 @@ bool read_all(const fs::path& file, std::string& out, std::string& problem, bool
             if (errno == EINTR) continue;
             problem = "cannot read it: " + errno_text(errno);
             ::close(fd);
-            return false;
+            return ReadResult::Unreadable;
         }
         if (n == 0) break;
         out.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return true;
+    return ReadResult::Ok;
 }
 
 json float_to_json(float f) {
@@ -90,10 +96,13 @@ struct Parsed {
 // success, else the problem.
 std::string parse_store(const std::string& text, std::map<std::string, Parsed>& values) {
     if (text.empty()) return "the file is empty";
+    // A progress file nests three levels deep.
+    if (auto deep = json_depth_problem(text, 16); !deep.empty()) return "not a progress file: " + deep;
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double (1e400).
         return std::string("not valid JSON (") + e.what() + ")";
     }
     if (!doc.is_object()) return "the top level is not a JSON object";
@@ -228,11 +237,19 @@ void Prefs::load() {
     }
 
     std::string text, problem;
-    bool missing = false;
     std::map<std::string, Parsed> parsed;
-    if (read_all(path_, text, problem, missing)) problem = parse_store(text, parsed);
+    const ReadResult read = read_all(path_, text, problem);
+    if (read == ReadResult::Unreadable) {
+        // Not damaged, only out of reach (left owned by another user, say):
+        // moving it aside or writing over it would lose the progress it holds.
+        log("prefs: " + quoted(path_) + ": " + problem +
+            "; it is left as it is and progress is kept in memory only this run");
+        return;
+    }
+    if (read == ReadResult::Ok) problem = parse_store(text, parsed);
     if (problem.empty())
         for (auto& [k, v] : parsed) values_.emplace(k, Value{v.is_float, v.i, v.f});
+    const bool missing = read == ReadResult::Missing;
     if (!missing && !problem.empty()) {
         fs::path aside;
         std::string err;
@@ -251,9 +268,31 @@ void Prefs::load() {
     }
 }
 
+namespace {
+struct IntRange {
+    int min, max;
+};
+std::map<std::string, IntRange, std::less<>>& int_ranges() {
+    static std::map<std::string, IntRange, std::less<>> r;
+    return r;
+}
+}  // namespace
+
+void Prefs::limit_int(std::string key, int min, int max) { int_ranges()[std::move(key)] = IntRange{min, max}; }
+
 int Prefs::get_int(std::string_view key, int def) const {
     auto it = values_.find(key);
-    return (it == values_.end() || it->second.is_float) ? def : it->second.i;
+    if (it == values_.end() || it->second.is_float) return def;
+    const int v = it->second.i;
+    const auto& ranges = int_ranges();
+    auto r = ranges.find(key);
+    if (r == ranges.end() || (v >= r->second.min && v <= r->second.max)) return v;
+    const int clamped = v < r->second.min ? r->second.min : r->second.max;
+    if (clamp_logged_.insert(std::string(key)).second)
+        log("prefs: \"" + std::string(key) + "\" holds " + std::to_string(v) + ", outside " +
+            std::to_string(r->second.min) + " ... " + std::to_string(r->second.max) + "; read as " +
+            std::to_string(clamped) + " (the stored value is kept)");
+    return clamped;
 }
 
 float Prefs::get_float(std::string_view key, float def) const {
@@ -266,6 +305,12 @@ void Prefs::set_int(std::string_view key, int value) { set(key, Value{false, val
 void Prefs::set_float(std::string_view key, float value) { set(key, Value{true, 0, value}); }
 
 void Prefs::set(std::string_view key, const Value& v) {
+    // The file is JSON, whose strings are UTF-8: a key that is not could
+    // never be written.
+    if (!valid_utf8(key)) {
+        log("prefs: refusing a key that is not valid UTF-8");
+        return;
+    }
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), v);

@@ -21,13 +21,25 @@
 // File format (written with two-space indentation):
 //   {"version": 1, "entries": {"levell": {"int": 3}, "linguaa": {"float": 3.0}}}
 //
-// Bad files. A store file that is empty, not JSON, truncated, of another
+// Bad files. A store file that is empty, not JSON (a number beyond a double
+// included), nested deeper than a store file is, truncated, of another
 // version, or holds a value of the wrong type is never used and never lost:
 // open_file writes one log line naming the file and the problem, renames the
 // file aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time, "-2", "-3", ...
 // appended if that name is taken) and starts from an empty store. If the bad
 // file cannot be moved aside, the store keeps working in memory and writes
 // nothing for the rest of the run, so the bad file stays as it was.
+//
+// A file that is there but cannot be read (left owned by another user with
+// mode 0600, say) is not damaged: open_file logs one line, leaves it where
+// and as it is, and the store keeps working in memory for the run, writing
+// nothing. Only a regular file is read: a FIFO, device or directory in its
+// place is moved aside like a damaged file, and opening never blocks.
+//
+// Ranges. Keys given a range with limit_int (the level numbers) read clamped
+// into it: get_int on a stored value outside returns the nearest end and logs
+// once per key and store; the stored value itself is kept and written back
+// as it was. find() and entries() show what is stored.
 //
 // A write that fails (disk full, permissions) logs one line naming the file
 // and the error, keeps the new value in memory and retries on the next set.
@@ -40,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +84,10 @@ public:
     // neither gives one).
     static std::filesystem::path default_path();
 
+    // Valid values of an int key, for every store of the process (the game's
+    // progress record registers its level numbers at start-up).
+    static void limit_int(std::string key, int min, int max);
+
     int get_int(std::string_view key, int def) const;
     float get_float(std::string_view key, float def) const;
     void set_int(std::string_view key, int value);
@@ -96,6 +113,7 @@ private:
     bool writable_ = false;     // file-backed and allowed to write
     bool dirty_ = false;        // the file may not hold the in-memory store
     std::string last_error_;    // last write failure, logged once per change
+    mutable std::set<std::string, std::less<>> clamp_logged_;  // keys read clamped so far
 };
 
 }  // namespace rw

@@ -3,6 +3,9 @@
 // full-screen card ("Advertisement" and a big round close button) covers the
 // game, and every press goes to it. A tap on the close button (down and up
 // on it) closes the ad.
+#include <filesystem>
+#include <string>
+
 #include "platform/engine/value.hpp"
 #include "platform/sdl/pointer.hpp"
 
@@ -17,11 +20,18 @@ public:
     static constexpr float kCloseSize = 140.0f;
 
     static bool on_close(Vec2 p);
+    // The card's two lines in language 1 ... 14 (captions "anuncio" and
+    // "anunciofechar"); English for any other number.
+    void use_language(const std::filesystem::path& assets_root, int language);
     void draw(SceneRenderer& r) const;
     // A press on the card (design pixels); true when it was a tap on the close button.
     bool pointer(PointerPhase phase, Vec2 p);
 
 private:
+    static constexpr const char* kTitle = "Advertisement";
+    static constexpr const char* kNote = "The game goes on when you close this.";
+    std::string title_ = kTitle;
+    std::string note_ = kNote;
     bool pressed_ = false;  // a press began on the close button
     bool inside_ = false;   // and the pointer is still on it
 };

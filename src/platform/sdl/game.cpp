@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "lessons/narration.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/settings.hpp"
 #include "platform/engine/engine.hpp"
@@ -23,6 +24,8 @@
 #include "platform/sdl/ad_card.hpp"
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/audio.hpp"
+#include "platform/sdl/controls.hpp"
+#include "platform/sdl/focus_ring.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -30,28 +33,41 @@
 namespace rw::sdl {
 
 const char* const kGameUsage =
-    "usage: roadwise [OPTION ...]\n"
-    "  --lang TAG          device language for the first-run default (default: from the environment)\n"
-    "  --data-dir DIR      where progress is kept (default: the folder of $XDG_DATA_HOME/roadwise/progress.json)\n"
-    "  --mute              no sound\n"
-    "  --fullscreen        start full screen (F11 switches at any time)\n"
-    "  --windowed WxH      window size (default 1280x720)\n"
-    "  --ads MODE          simulated ad fill: fill, none, slow or fail-show (default fill)\n"
+    "Usage: roadwise [OPTION ...]\n"
+    "A traffic-education game for children: road signs and road rules in narrated\n"
+    "lessons, short car and pedestrian levels and free activities, in fourteen languages.\n"
+    "\n"
+    "Options:\n"
+    "  --lang TAG          device language for the first run's language choice, a BCP-47 tag\n"
+    "                      such as pt-BR (default: from LC_ALL, LC_MESSAGES or LANG)\n"
+    "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/roadwise, else\n"
+    "                      ~/.local/share/roadwise)\n"
+    "  --mute              start with no sound (default: sound on; the speaker button switches)\n"
+    "  --fullscreen        start full screen (default: a window; F11 switches at any time)\n"
+    "  --windowed WxH      window size (default: 1280x720)\n"
     "  --log FILE          write the platform log to FILE (- for standard error; default: no log)\n"
-    "  --renderer MODE     drawing: software, accelerated or auto (default auto: the GPU's unless its\n"
-    "                      OpenGL is a software one)\n"
+    "  --renderer MODE     how frames are drawn: software, accelerated or auto (default: auto,\n"
+    "                      the GPU's renderer unless its OpenGL is a software one)\n"
     "  --version           print the version\n"
     "  --help              this text\n"
-    "development and test:\n"
-    "  --scenes DIR        read scenes from DIR\n"
-    "  --scene NAME        start at scene NAME instead of the splash\n"
+    "\n"
+    "Testing and development:\n"
+    "  --ads MODE          simulated advertisement fill, for testing the interstitial flow:\n"
+    "                      none, fill, slow or fail-show (default: none, so no advertisement\n"
+    "                      is ever shown; fill shows a stand-in card, slow fills after 2 s,\n"
+    "                      fail-show fills but fails to show)\n"
+    "  --scenes DIR        read scenes from DIR (default: the game's own scenes)\n"
+    "  --scene NAME        start at scene NAME (default: splash)\n"
     "  --log-ui            log the window position of every button when a scene is first drawn\n"
-    "  --screenshot FILE   save scene --shot-scene (default: the first) as PNG after --shot-delay s (default 1), then quit\n"
-    "  --shot-scene NAME   the scene --screenshot waits for\n"
-    "  --shot-delay S      seconds of that scene before the screenshot\n"
-    "  --bench SCENE       print the work time of --bench-frames frames (default 600) of SCENE and how\n"
-    "                      many of them were presented (the others were unchanged), then quit\n"
-    "  --bench-frames N\n";
+    "                      (default: off)\n"
+    "  --screenshot FILE   save scene --shot-scene as PNG after --shot-delay seconds, then quit\n"
+    "                      (default: no screenshot)\n"
+    "  --shot-scene NAME   the scene --screenshot waits for (default: the start scene)\n"
+    "  --shot-delay S      seconds of that scene before the screenshot (default: 1)\n"
+    "  --bench SCENE       print the work time of --bench-frames frames of SCENE and how many of\n"
+    "                      them were presented (the others were unchanged), then quit\n"
+    "                      (default: no benchmark)\n"
+    "  --bench-frames N    frames --bench measures (default: 600)\n";
 
 namespace {
 
@@ -249,6 +265,7 @@ public:
         // Scripts' destroy hooks may still use the services; textures go before their renderer.
         if (engine_) engine_->renderer = nullptr;
         engine_.reset();
+        controls_.reset();
         scene_renderer_.reset();
         mixer_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -285,6 +302,8 @@ private:
     std::unique_ptr<Mixer> mixer_ = std::make_unique<Mixer>();
     AdCard card_;
     std::unique_ptr<PointerArbiter> pointer_;
+    std::unique_ptr<Controls> controls_;
+    bool card_up_ = false;
     FramePacer pacer_;
 
     // Per scene: first drawn frame, time in it, screenshots and benchmarks.
@@ -351,18 +370,11 @@ void Game::toggle_fullscreen() {
 }
 
 void Game::handle(const SDL_Event& ev) {
+    if (controls_->handle(ev)) return;
     switch (ev.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_KEYDOWN:
-            if (ev.key.repeat) break;
-            if (ev.key.keysym.sym == SDLK_F11) {
-                toggle_fullscreen();
-            } else if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
-                       ev.key.keysym.sym == SDLK_AC_BACK) {
-                // On a phone the back key closes an interstitial; it never reaches the game under it.
-                if (sdk_->showing()) sdk_->player_close();
-                else engine_->back_key();
-            }
+            if (!ev.key.repeat && ev.key.keysym.sym == SDLK_F11) toggle_fullscreen();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -388,7 +400,12 @@ void Game::handle(const SDL_Event& ev) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_->cancel();
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                pointer_->cancel();
+                // Held keys let go without a click, as a cancelled touch does.
+                engine_->release_keys();
+                controls_->release_all();
+            }
             // Exposed, resized, shown again...: the window's picture may be gone.
             scene_renderer_->invalidate();
             break;
@@ -436,8 +453,11 @@ void Game::after_frame(double work_start) {
         if (o_.log_ui) log_buttons();
     }
     scene_time_ += engine_->dt();
+    const int language = lessons::language_number(prefs_->get_float("linguaa", 0.0f));
+    if (scene_renderer_) scene_renderer_->texts().use_language(language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
+        card_.use_language(engine_->assets_dir, language);
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));
@@ -482,6 +502,8 @@ int Game::run() {
         return 1;
     }
     sdl_started_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log(std::string("controls: no game controllers: ") + SDL_GetError());
 
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -492,6 +514,7 @@ int Game::run() {
     prefs_ = Prefs::open_file(prefs_file);
     app_ = std::make_unique<App>();
     if (!o_.lang.empty()) app_->set_system_language(o_.lang);
+    app_->set_platform(platform_from_system_name(SDL_GetPlatform()));
     sdk_ = std::make_unique<ads::Sdk>(o_.ads);
     engine_ = std::make_unique<Engine>();
     engine_->assets_dir = dirs.assets;
@@ -515,7 +538,13 @@ int Game::run() {
     mixer_->open(o_.mute);
     scene_renderer_ = std::make_unique<SceneRenderer>(renderer_, dirs.assets / "art");
     scene_renderer_->overlay = [this](SceneRenderer& r) {
-        if (sdk_->showing()) card_.draw(r);
+        if (auto f = engine_->focus_rect(); f && !sdk_->showing()) draw_focus_ring(r, f->centre, f->size, engine_->time());
+        if (sdk_->showing()) {
+            card_.draw(r);
+            // Keys reach the card while it is up: its close button wears the ring.
+            if (engine_->focused())
+                draw_focus_ring(r, AdCard::kClose, {AdCard::kCloseSize, AdCard::kCloseSize}, engine_->time());
+        }
     };
     scene_renderer_->before_present = [this](SDL_Renderer* r) {
         if (!shot_due()) return;
@@ -536,6 +565,17 @@ int Game::run() {
             if (card_.pointer(ph, p) && sdk_->showing()) sdk_->player_close();
         });
 
+    // Keys: on a phone the back key closes an interstitial, and so do Space,
+    // Return and the controller's A and B here; nothing reaches the game under it.
+    controls_ = std::make_unique<Controls>([this, engine](Key k, bool down) {
+        if (sdk_->showing()) {
+            if (down && (k == Key::Space || k == Key::Return || k == Key::Escape)) sdk_->player_close();
+            return;
+        }
+        if (down) engine->key_down(k);
+        else engine->key_up(k);
+    });
+
     if (!engine_->open_scene_now(o_.start_scene)) {
         scene_renderer_->error_text = "The game cannot start: the scene '" + o_.start_scene +
                                       "' is missing or broken (" + engine_->scenes_dir.string() + ").";
@@ -549,6 +589,9 @@ int Game::run() {
         int fps = FramePacer::effective_fps(app_->target_frame_rate());
         float dt = pacer_.begin(start, fps);
         pointer_->set_modal(sdk_->showing());
+        // Keys held in the game let go when the card comes up, as a finger does.
+        if (sdk_->showing() && !card_up_) engine_->release_keys();
+        card_up_ = sdk_->showing();
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev);
         if (!running_) break;

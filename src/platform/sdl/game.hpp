@@ -21,7 +21,8 @@ struct GameOptions {
     bool mute = false;
     bool fullscreen = false;
     int width = 1280, height = 720;
-    ads::Fill ads = ads::Fill::Fill;
+    // A desktop has no ad network: every interstitial load ends in no fill.
+    ads::Fill ads = ads::Fill::None;
     std::optional<std::filesystem::path> log_file;  // "-" is standard error
     RendererChoice renderer = RendererChoice::Auto;
     // Development and test options.

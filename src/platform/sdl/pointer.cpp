@@ -1,12 +1,23 @@
 #include "platform/sdl/pointer.hpp"
 
+#include <chrono>
+
 namespace rw::sdl {
+
+PointerArbiter::PointerArbiter(Receiver game, Receiver modal, Clock clock)
+    : game_(std::move(game)), modal_(std::move(modal)), clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+}
 
 void PointerArbiter::set_modal(bool up) {
     if (up && !modal_up_ && owner_ != Owner::None && !to_modal_ && !dropped_) {
         game_(PointerPhase::Up, kNowhere);
         dropped_ = true;
     }
+    if (!up && modal_up_) modal_gone_at_ = clock_();
     modal_up_ = up;
 }
 
@@ -16,6 +27,10 @@ void PointerArbiter::down(Owner o, std::int64_t id, Vec2 p) {
     finger_ = id;
     dropped_ = false;
     to_modal_ = modal_up_;
+    if (!modal_up_ && modal_gone_at_ >= 0.0 && clock_() - modal_gone_at_ < kAfterModalGuard) {
+        dropped_ = true;  // its move and up are swallowed too
+        return;
+    }
     target()(PointerPhase::Down, p);
 }
 

@@ -8,7 +8,10 @@
 // card) while it is up. A press keeps its receiver until it ends. When the
 // modal layer comes up during a game press, the game gets a release far off
 // screen (nothing is clicked, held buttons let go) and the rest of that press
-// is dropped.
+// is dropped. When the modal layer goes away, the press that closed it stays
+// with it to its end, and presses that begin within kAfterModalGuard seconds
+// are dropped whole: the second tap of a double tap on a close button never
+// lands on what lay beneath it.
 #include <cstdint>
 #include <functional>
 
@@ -21,10 +24,13 @@ enum class PointerPhase { Down, Move, Up };
 class PointerArbiter {
 public:
     using Receiver = std::function<void(PointerPhase, Vec2)>;
+    using Clock = std::function<double()>;  // seconds, never going back
+    static constexpr double kAfterModalGuard = 0.4;
     // Where a cancelled press is released: outside every element.
     static constexpr Vec2 kNowhere{-100000.0f, -100000.0f};
 
-    PointerArbiter(Receiver game, Receiver modal) : game_(std::move(game)), modal_(std::move(modal)) {}
+    // The clock defaults to the system's monotonic one.
+    PointerArbiter(Receiver game, Receiver modal, Clock clock = {});
 
     // Whether the modal layer is up; call every frame before input.
     void set_modal(bool up);
@@ -54,6 +60,8 @@ private:
     bool to_modal_ = false;   // the current press belongs to the modal layer
     bool dropped_ = false;    // the current press was cancelled
     bool modal_up_ = false;
+    Clock clock_;
+    double modal_gone_at_ = -1.0;  // when the modal layer last went away, -1 never
 };
 
 }  // namespace rw::sdl

@@ -93,6 +93,7 @@ public:
     const Viewport& viewport() const { return vp_; }
     SDL_Renderer* sdl() const { return r_; }
     ArtCache& art() { return *art_; }
+    TextCache& texts() { return *text_; }
 
     // Drawing in design pixels, for overlays.
     void fill(float cx, float cy, float w, float h, Color c);

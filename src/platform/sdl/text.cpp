@@ -126,8 +126,71 @@ int TtfFonts::measure(Face face, int px, bool rtl, std::string_view utf8) {
 FaceMetrics TtfFonts::metrics(Face face, int px) {
     TTF_Font* f = font(face, px);
     if (!f) return {px, px / 4, px * 5 / 4};
-    return {TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
+    FaceMetrics m{TTF_FontAscent(f), -TTF_FontDescent(f), TTF_FontLineSkip(f)};
+    // The Arabic and Devanagari faces keep room for stacked marks far beyond
+    // their letters (the Arabic line skip is about twice the size): their
+    // lines are sized and centred by the letters themselves.
+    const std::u32string_view letters = face == Face::Arabic       ? U"\u0623\u0625\u0644\u0643\u0637\u064A\u062C\u0639\u0646\u0645"
+                                        : face == Face::Devanagari ? U"\u0915\u092B\u093F\u0940\u0941\u0942\u0943\u0947\u0948"
+                                                                   : U"";
+    // The body of the script: the teeth of seen, the headline of ka.
+    const char32_t body = face == Face::Arabic ? U'\u0633' : U'\u0915';
+    if (letters.empty()) return m;
+    auto key = std::make_pair(face, px);
+    auto it = glyph_extents_.find(key);
+    if (it == glyph_extents_.end()) {
+        auto extent = [](TTF_Font* font, char32_t c, int& top, int& bottom) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+            top = maxy;
+            bottom = -miny;
+            return true;
+        };
+        int top = 0, bottom = 0, t = 0, b = 0;
+        for (char32_t c : letters)
+            if (extent(f, c, t, b)) {
+                top = std::max(top, t);
+                bottom = std::max(bottom, b);
+            }
+        // A little room for the marks over the tallest letters.
+        GlyphExtent g{top + px / 10, bottom + px / 20, -1};
+        // Centred like Latin text: the middle of the body sits where the
+        // middle of a Latin x-height would in a line of the Latin face.
+        int body_top = 0, x_top = 0;
+        TTF_Font* latin = font(Face::Sans, px);
+        if (latin && extent(f, body, body_top, b) && extent(latin, U'x', x_top, b)) {
+            const float latin_box_mid = (TTF_FontAscent(latin) + TTF_FontDescent(latin)) / 2.0f;
+            const float below = latin_box_mid - x_top / 2.0f;  // x middle under the box middle
+            g.centre = static_cast<int>(std::lround(below + body_top / 2.0f));
+        }
+        it = glyph_extents_.emplace(key, g).first;
+        font(face, px);  // back at this face's size
+    }
+    if (it->second.ascent <= 0) return m;
+    m.glyph_ascent = it->second.ascent;
+    m.glyph_descent = std::min(it->second.descent, m.descent);
+    m.centre_height = it->second.centre;
+    return m;
 }
+
+bool TtfFonts::ink(Face face, int px, std::u32string_view chars, int& top, int& bottom) {
+    TTF_Font* f = font(face, px);
+    if (!f) return false;
+    bool any = false;
+    top = bottom = 0;
+    for (char32_t c : chars) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (c == U' ' || TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+        top = std::max(top, maxy);
+        bottom = std::max(bottom, -miny);
+        any = true;
+    }
+    return any;
+}
+
+void TtfFonts::set_language(int language) { cjk_ = cjk_face_for_language(language); }
+
+LayoutHints TtfFonts::hints(float box_h) { return {cjk_, caption_margin(box_h)}; }
 
 SDL_Surface* TtfFonts::render(Face face, int px, bool rtl, std::string_view utf8) {
     if (utf8.empty()) return nullptr;
@@ -258,6 +321,12 @@ void TextCache::end_frame(long keep) {
             ++it;
         }
     }
+}
+
+void TextCache::use_language(int language) {
+    if (fonts_.cjk() == cjk_face_for_language(language)) return;
+    fonts_.set_language(language);
+    clear();  // laid out with the other language's CJK face
 }
 
 }  // namespace rw::sdl

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/text_layout.hpp"
@@ -34,8 +35,15 @@ public:
     bool has_glyph(Face face, char32_t c) override;
     int measure(Face face, int px, bool rtl, std::string_view utf8) override;
     FaceMetrics metrics(Face face, int px) override;
+    bool ink(Face face, int px, std::u32string_view chars, int& top, int& bottom) override;
     // Shaped text in white on transparent (ARGB8888); null when it cannot be drawn.
     SDL_Surface* render(Face face, int px, bool rtl, std::string_view utf8);
+
+    // The chosen language number (1 ... 14, 0 for none): it picks the CJK face.
+    void set_language(int language);
+    std::optional<Face> cjk() const { return cjk_; }
+    // The language's CJK face and the side margin a caption keeps inside its box.
+    LayoutHints hints(float box_h) override;
 
 private:
     TTF_Font* font(Face face, int px);
@@ -47,6 +55,12 @@ private:
     };
     std::array<Slot, kFaceCount> slots_{};
     bool ttf_ok_ = false;
+    std::optional<Face> cjk_;
+    // Letter extents of the Arabic and Devanagari faces, by size (see FaceMetrics).
+    struct GlyphExtent {
+        int ascent, descent, centre;
+    };
+    std::map<std::pair<Face, int>, GlyphExtent> glyph_extents_;
 };
 
 // A laid-out label: a texture in the label's colour (drawn as it is, with no
@@ -83,6 +97,8 @@ public:
     void end_frame(long keep = 120);
     void clear();
     std::size_t size() const { return entries_.size(); }
+    // The chosen language number: a change of its CJK face lays every label out again.
+    void use_language(int language);
 
 private:
     struct Entry {

@@ -1,10 +1,12 @@
 #include "platform/sdl/text_layout.hpp"
 
 #include <fribidi.h>
+#include <linebreak.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <optional>
 
 namespace rw::sdl {
@@ -39,10 +41,38 @@ bool no_break_after(char32_t c) {
     return set.find(c) != std::u32string_view::npos;
 }
 
-// Characters between which CJK text may break.
-bool cjk_breakable(char32_t c) {
-    Script s = script_of(c);
-    return s == Script::Han || s == Script::Kana;
+enum class Kind : std::uint8_t { Kanji, Hiragana, Katakana, Hangul, Other };
+
+Kind kind_of(char32_t c) {
+    if (in(c, 0x3041, 0x309F)) return Kind::Hiragana;
+    if (in(c, 0x30A0, 0x30FF) || in(c, 0x31F0, 0x31FF) || in(c, 0xFF66, 0xFF9F)) return Kind::Katakana;
+    if (in(c, 0x3400, 0x4DBF) || in(c, 0x4E00, 0x9FFF) || in(c, 0xF900, 0xFAFF) || in(c, 0x20000, 0x3FFFF) ||
+        c == 0x3005)
+        return Kind::Kanji;
+    if (script_of(c) == Script::Hangul) return Kind::Hangul;
+    return Kind::Other;
+}
+
+// Whether a break the line-breaking rules allow between a and b also falls
+// between two words. Between CJK characters the rules allow a break almost
+// anywhere; a line should rather end where a phrase does: in Japanese after the
+// kana that close a phrase (particles, verb endings) and before the next
+// kanji or katakana word; in Chinese and Korean at punctuation or a space.
+// Other breaks inside a phrase are kept for a phrase wider than the box.
+bool between_words(char32_t a, char32_t b, Face cjk) {
+    Kind ka = kind_of(a), kb = kind_of(b);
+    if (ka == Kind::Other || kb == Kind::Other) return true;
+    if (cjk == Face::Japanese) return ka == Kind::Hiragana && (kb == Kind::Kanji || kb == Kind::Katakana);
+    return false;
+}
+
+const char* unibreak_language(Face cjk) {
+    switch (cjk) {
+        case Face::Japanese: return "ja";
+        case Face::Korean: return "ko";
+        case Face::Chinese: return "zh";
+        default: return "";
+    }
 }
 
 struct Para {
@@ -50,7 +80,8 @@ struct Para {
     std::vector<Face> face;
     std::vector<FriBidiLevel> level;
     bool rtl = false;
-    std::vector<std::size_t> breaks;  // 0, the indices where a line may start, text.size()
+    std::vector<std::size_t> breaks;  // 0, the indices where a line may start between words, text.size()
+    std::vector<std::size_t> inner;   // where a line may start inside a word (CJK), for a word wider than the box
 };
 
 struct Run {
@@ -73,28 +104,62 @@ std::vector<Run> runs_of(const Para& p, std::size_t a, std::size_t b) {
 
 class Layouter {
 public:
-    Layouter(Fonts& fonts, std::string_view utf8, Align align) : fonts_(fonts), align_(align) { prepare(utf8); }
+    Layouter(Fonts& fonts, std::string_view utf8, Align align, const LayoutHints& hints)
+        : fonts_(fonts), align_(align), hints_(hints) {
+        prepare(utf8);
+    }
 
     TextLayout at(int px, float box_w, float box_h, bool char_breaks) {
         TextLayout out;
         out.px = px;
-        FaceMetrics m{};
-        int lh = 0;
+        // Per face: the room above the baseline that a line needs, where the
+        // first baseline sits, the room below, and the gap to the next line.
+        int top = 0, first = 0, below = 0, gap = 0, centre = -1;
         for (int f = 0; f < kFaceCount; ++f) {
             if (!used_[f]) continue;
-            auto fm = fonts_.metrics(static_cast<Face>(f), px);
-            m.ascent = std::max(m.ascent, fm.ascent);
-            lh = std::max({lh, fm.line_skip, fm.ascent + fm.descent});
+            const Face face = static_cast<Face>(f);
+            auto fm = fonts_.metrics(face, px);
+            if (fm.glyph_ascent >= 0 && fm.glyph_descent >= 0) {
+                // Sized by the letters of this text (room for marks over the
+                // tallest), lines apart by a fifth of the size.
+                int t = fm.glyph_ascent, b = fm.glyph_descent, it = 0, ib = 0;
+                if (fonts_.ink(face, px, chars_[f], it, ib)) {
+                    t = std::min(t, it + px / 10);
+                    b = std::min(b, ib + px / 20);
+                }
+                top = std::max(top, t);
+                first = std::max(first, t);
+                below = std::max(below, b);
+                gap = std::max(gap, (px + 4) / 5);
+                centre = std::max(centre, fm.centre_height);
+            } else {
+                top = std::max(top, fm.ascent);
+                first = std::max(first, fm.ascent);
+                below = std::max(below, std::max(fm.line_skip, fm.ascent + fm.descent) - fm.ascent);
+            }
         }
-        out.line_height = static_cast<float>(lh);
-        out.ascent = static_cast<float>(m.ascent);
+        out.line_height = static_cast<float>(top + below + gap);
+        const float margin = std::clamp(hints_.margin, 0.0f, box_w / 4);
+        const float inner_w = box_w - 2 * margin;
         bool overflow = false;
         for (const Para& p : paras_) {
-            for (auto [a, b] : wrap(p, px, box_w, char_breaks, overflow)) out.lines.push_back(make_line(p, a, b, px, box_w));
+            for (auto [a, b] : wrap(p, px, inner_w, char_breaks, overflow)) {
+                out.lines.push_back(make_line(p, a, b, px, inner_w));
+                out.lines.back().x += margin;
+            }
         }
         for (auto& l : out.lines) out.width = std::max(out.width, l.width);
-        out.height = out.line_height * static_cast<float>(out.lines.size());
-        out.fits = !overflow && out.width <= box_w + 0.01f && out.height <= box_h + 0.01f;
+        const float others = out.line_height * static_cast<float>(out.lines.size() - 1);
+        // The first line sits lower than its letters alone need, so that the
+        // middle of the text is the script's centre, as far as the box has
+        // room: the centring never costs a size.
+        float first_baseline = static_cast<float>(first);
+        if (centre >= 0)
+            first_baseline = std::max(first_baseline, std::min(static_cast<float>(below + 2 * centre),
+                                                               box_h - static_cast<float>(below) - others));
+        out.ascent = first_baseline;
+        out.height = others + first_baseline + static_cast<float>(below);
+        out.fits = !overflow && out.width <= inner_w + 0.01f && out.height <= box_h + 0.01f;
         return out;
     }
 
@@ -106,7 +171,7 @@ private:
             kana = kana || script_of(c) == Script::Kana;
             hangul = hangul || script_of(c) == Script::Hangul;
         }
-        cjk_ = kana ? Face::Japanese : hangul ? Face::Korean : Face::Chinese;
+        cjk_ = hints_.cjk ? *hints_.cjk : kana ? Face::Japanese : hangul ? Face::Korean : Face::Chinese;
         std::u32string cur;
         for (char32_t c : all) {
             if (c == U'\n') {
@@ -178,6 +243,7 @@ private:
             p.text += c;
             faces.push_back(*f);
             used_[static_cast<int>(*f)] = true;
+            chars_[static_cast<int>(*f)] += c;
             prev = f;
         }
         p.face = std::move(faces);
@@ -195,11 +261,21 @@ private:
             p.rtl = FRIBIDI_IS_RTL(base);
         }
         p.breaks.push_back(0);
-        for (std::size_t i = 1; i < p.text.size(); ++i) {
-            char32_t a = p.text[i - 1], b = p.text[i];
-            if (is_space(b) || is_mark(b) || script_of(b) == Script::Inherited) continue;
-            bool ok = is_space(a) || ((cjk_breakable(a) || cjk_breakable(b)) && !no_break_before(b) && !no_break_after(a));
-            if (ok) p.breaks.push_back(i);
+        if (!p.text.empty()) {
+            // Break opportunities by the Unicode line-breaking rules, held to
+            // the strict Japanese rule: never before small kana or a long mark.
+            static std::once_flag once;
+            std::call_once(once, init_linebreak);
+            std::vector<utf32_t> chars(p.text.begin(), p.text.end());
+            std::vector<char> brks(p.text.size());
+            set_linebreaks_utf32(chars.data(), chars.size(), unibreak_language(cjk_), brks.data());
+            for (std::size_t i = 1; i < p.text.size(); ++i) {
+                if (brks[i - 1] != LINEBREAK_ALLOWBREAK) continue;
+                char32_t a = p.text[i - 1], b = p.text[i];
+                if (is_mark(b) || script_of(b) == Script::Inherited || no_break_before(b) || no_break_after(a))
+                    continue;
+                (between_words(a, b, cjk_) ? p.breaks : p.inner).push_back(i);
+            }
         }
         p.breaks.push_back(p.text.size());
         return p;
@@ -219,51 +295,54 @@ private:
     }
 
     // Line ranges of a paragraph (an empty paragraph is one empty line).
+    // Every line is measured whole, as it will be drawn, so a line the wrap
+    // accepts is never wider than the box.
     std::vector<std::pair<std::size_t, std::size_t>> wrap(const Para& p, int px, float box_w, bool char_breaks,
                                                           bool& overflow) {
-        struct Word {
-            std::size_t a, b;
-            float full, trim;
+        auto width = [&](std::size_t a, std::size_t b) { return measure(p, a, trim_end(p, a, b), px); };
+        // Pieces: the words; a word wider than the box is cut where the rules
+        // allow inside it, and at the smallest size between clusters.
+        std::vector<std::pair<std::size_t, std::size_t>> pieces;
+        auto cut_clusters = [&](std::size_t a, std::size_t b) {
+            std::size_t s = a;
+            for (std::size_t i = a + 1; i <= b; ++i) {
+                if (i < b && (is_mark(p.text[i]) || p.text[i - 1] == 0x094D || is_space(p.text[i]))) continue;
+                pieces.emplace_back(s, i);
+                s = i;
+            }
         };
-        std::vector<Word> words;
         for (std::size_t k = 0; k + 1 < p.breaks.size(); ++k) {
             std::size_t a = p.breaks[k], b = p.breaks[k + 1];
             if (a == b) continue;
-            std::size_t e = trim_end(p, a, b);
-            float trim = measure(p, a, e, px);
-            float full = e == b ? trim : trim + measure(p, e, b, px);
-            if (trim > box_w && char_breaks && e - a > 1) {
-                // Too wide even at the smallest size: break between clusters.
-                std::size_t s = a;
-                for (std::size_t i = a + 1; i <= b; ++i) {
-                    if (i < b && (is_mark(p.text[i]) || p.text[i - 1] == 0x094D || is_space(p.text[i]))) continue;
-                    std::size_t ce = trim_end(p, s, i);
-                    float t = measure(p, s, ce, px);
-                    words.push_back({s, i, ce == i ? t : t + measure(p, ce, i, px), t});
-                    s = i;
-                }
-            } else {
-                words.push_back({a, b, full, trim});
+            if (width(a, b) <= box_w) {
+                pieces.emplace_back(a, b);
+                continue;
+            }
+            std::vector<std::size_t> cuts{a};
+            for (std::size_t i : p.inner)
+                if (i > a && i < b) cuts.push_back(i);
+            cuts.push_back(b);
+            for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+                std::size_t s = cuts[c], e = cuts[c + 1];
+                if (char_breaks && e - s > 1 && width(s, e) > box_w) cut_clusters(s, e);
+                else pieces.emplace_back(s, e);
             }
         }
         std::vector<std::pair<std::size_t, std::size_t>> lines;
-        if (words.empty()) {
+        if (pieces.empty()) {
             lines.emplace_back(0, 0);
             return lines;
         }
-        std::size_t start = words[0].a, end = words[0].a;
-        float sum = 0;
+        std::size_t start = pieces[0].first, end = start;
         bool empty = true;
-        for (auto& w : words) {
-            if (!empty && sum + w.trim > box_w) {
+        for (auto [a, b] : pieces) {
+            if (!empty && width(start, b) > box_w) {
                 lines.emplace_back(start, end);
-                start = w.a;
-                sum = 0;
+                start = a;
                 empty = true;
             }
-            if (empty && w.trim > box_w) overflow = true;
-            sum += w.full;
-            end = w.b;
+            if (empty && width(a, b) > box_w) overflow = true;
+            end = b;
             empty = false;
         }
         lines.emplace_back(start, end);
@@ -316,9 +395,11 @@ private:
 
     Fonts& fonts_;
     Align align_;
+    LayoutHints hints_;
     Face cjk_ = Face::Chinese;
     std::vector<Para> paras_;
     std::array<bool, kFaceCount> used_{};
+    std::array<std::u32string, kFaceCount> chars_;  // the characters each face draws
 };
 
 }  // namespace
@@ -404,27 +485,29 @@ Align parse_align(std::string_view s) {
     return Align::Center;
 }
 
+std::optional<Face> cjk_face_for_language(int language) {
+    switch (language) {
+        case 5: return Face::Japanese;
+        case 6: return Face::Chinese;
+        case 14: return Face::Korean;
+        default: return std::nullopt;
+    }
+}
+
+float caption_margin(float box_h) { return std::clamp(box_h * 0.12f, 4.0f, 12.0f); }
+
 TextLayout layout_text(Fonts& fonts, std::string_view utf8, float box_w, float box_h, int px, Align align,
-                       int min_px) {
-    Layouter l(fonts, utf8, align);
+                       int min_px, const std::optional<LayoutHints>& hints) {
+    Layouter l(fonts, utf8, align, hints ? *hints : fonts.hints(box_h));
     px = std::max(px, 1);
     min_px = std::clamp(min_px, 1, px);
-    TextLayout first = l.at(px, box_w, box_h, false);
-    if (first.fits) return first;
-    // The largest size that fits (fitting grows with smaller sizes, near enough).
-    int lo = min_px, hi = px - 1;
-    std::optional<TextLayout> best;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        TextLayout t = l.at(mid, box_w, box_h, false);
-        if (t.fits) {
-            best = std::move(t);
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-        }
+    // The largest size that fits. Fitting does not always grow as the size
+    // shrinks (a smaller size can wrap worse), so sizes are tried from the
+    // top down rather than bisected.
+    for (int size = px; size >= min_px; --size) {
+        TextLayout t = l.at(size, box_w, box_h, false);
+        if (t.fits) return t;
     }
-    if (best) return *best;
     return l.at(min_px, box_w, box_h, true);
 }
 

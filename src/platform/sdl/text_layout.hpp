@@ -5,9 +5,11 @@
 //
 // Faces. No font covers the fourteen languages, so each character gets a
 // face by its script: Arabic letters the Arabic face, Devanagari the
-// Devanagari face, Han, kana and Hangul one CJK face chosen for the whole
-// text (Japanese when it holds kana, Korean when it holds Hangul, Chinese
-// otherwise), everything else the Latin/Cyrillic/Greek face. Spaces, digits
+// Devanagari face, Han, kana and Hangul one CJK face for the whole text (the
+// chosen language's when it is Japanese, Korean or Chinese, so a Japanese
+// label of kanji only still shows Japanese glyph forms; otherwise Japanese
+// when the text holds kana, Korean when it holds Hangul, Chinese else),
+// everything else the Latin/Cyrillic/Greek face. Spaces, digits
 // and punctuation take the face of the character before them (or after, at
 // the start of a paragraph), so a run of Arabic words stays one run and is
 // joined; combining marks always stay with their base. A character the chosen
@@ -19,13 +21,21 @@
 // split into runs of one face and one level, laid out in visual order
 // (Unicode rule L2), each run shaped in its own direction.
 //
-// Wrap. Lines break after spaces and between CJK characters (never before
-// closing punctuation or small kana, never after opening punctuation). The
-// size shrinks until every line fits the box width and all lines its height;
-// at the smallest size a word wider than the box is broken between
-// characters. "left" and "right" alignment mean start and end: a right-to-left
-// paragraph aligned "left" sits at the right edge.
+// Wrap. Lines break where the Unicode line-breaking rules allow (libunibreak),
+// never before small kana or closing punctuation. Between CJK characters,
+// where the rules allow a break almost anywhere, a line ends between words
+// (Japanese: after the kana that close a phrase, before the next kanji or
+// katakana word; Chinese and Korean: at punctuation or a space) and breaks
+// inside a word only when that word alone is wider than the box. The size is
+// the largest at which every line, measured whole, fits the box width and all
+// lines its height; at the smallest size a word wider than the box is broken
+// between characters. A face whose line skip is far taller than its letters
+// (Arabic, Devanagari) is sized by the glyphs of the text and centred as
+// Latin text is. "left" and "right"
+// alignment mean start and end: a right-to-left paragraph aligned "left" sits
+// at the right edge.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +52,26 @@ std::u32string utf8_to_u32(std::string_view s);
 std::string u32_to_utf8(std::u32string_view s);
 
 struct FaceMetrics {
-    int ascent = 0;     // pixels above the baseline
+    int ascent = 0;     // pixels above the baseline (where a rendered run's top edge sits)
     int descent = 0;    // pixels below it (positive)
     int line_skip = 0;  // baseline to baseline
+    // The extent of the face's letters above and below the baseline, for a
+    // face whose ascent and line skip leave far more room than its letters
+    // take; -1: size lines by ascent, descent and line skip.
+    int glyph_ascent = -1;
+    int glyph_descent = -1;
+    // For such a face: the height above the baseline that sits in the middle
+    // of a line when the script is centred as Latin text is (the middle of
+    // its letters' body, raised as a Latin x-height sits in its line); -1: none.
+    int centre_height = -1;
+};
+
+struct LayoutHints {
+    // The CJK face of the chosen language (Japanese, Korean or Chinese); none:
+    // the text decides.
+    std::optional<Face> cjk;
+    // Room kept free at the left and right edges of the box, in pixels.
+    float margin = 0;
 };
 
 class Fonts {
@@ -54,6 +81,14 @@ public:
     // Advance width of shaped text, in pixels.
     virtual int measure(Face face, int px, bool rtl, std::string_view utf8) = 0;
     virtual FaceMetrics metrics(Face face, int px) = 0;
+    // The extent above (top) and below (bottom) the baseline of these
+    // characters of the face; false when the fonts cannot tell.
+    virtual bool ink(Face /*face*/, int /*px*/, std::u32string_view /*chars*/, int& /*top*/, int& /*bottom*/) {
+        return false;
+    }
+    // What a label box of that height is laid out with when the caller names
+    // nothing: none by default.
+    virtual LayoutHints hints(float /*box_h*/) { return {}; }
 };
 
 enum class Align : std::uint8_t { Left, Center, Right };
@@ -83,9 +118,16 @@ struct TextLayout {
     bool fits = true;  // false only when even the smallest size overflows
 };
 
+// The CJK face for language number 1 ... 14 (5 Japanese, 6 Chinese, 14
+// Korean); none for the others.
+std::optional<Face> cjk_face_for_language(int language);
+
+// The side margin a caption keeps inside a box of that height.
+float caption_margin(float box_h);
+
 // Lays out text in a box of box_w x box_h pixels starting at px and shrinking
-// down to min_px when needed.
+// down to min_px when needed, with the given hints or else the fonts' own.
 TextLayout layout_text(Fonts& fonts, std::string_view utf8, float box_w, float box_h, int px, Align align,
-                       int min_px = 8);
+                       int min_px = 8, const std::optional<LayoutHints>& hints = std::nullopt);
 
 }  // namespace rw::sdl

@@ -165,11 +165,23 @@ TEST(GameOptions, ParsesTheDocumentedOptions) {
     EXPECT_EQ(p.options->log_file->string(), "-");
     EXPECT_EQ(p.options->start_scene, "splash");
     EXPECT_TRUE(parse_game_options({"--fullscreen"}).options->fullscreen);
+    EXPECT_EQ(p.options->renderer, RendererChoice::Auto);
+    EXPECT_EQ(parse_game_options({"--renderer", "software"}).options->renderer, RendererChoice::Software);
+    EXPECT_EQ(parse_game_options({"--renderer", "accelerated"}).options->renderer, RendererChoice::Accelerated);
+}
+
+TEST(GameOptions, AutoDrawsInSoftwareWhenOpenGlIsASoftwareRasteriser) {
+    for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa swrast"})
+        EXPECT_TRUE(is_software_gl(soft)) << soft;
+    for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1650/PCIe/SSE2",
+                            "AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6)", ""})
+        EXPECT_FALSE(is_software_gl(gpu)) << gpu;
 }
 
 TEST(GameOptions, BadOptionsFailWithTheReasonAndUsage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--windowed", "big"}, {"--windowed", "10x10"}, {"--ads", "often"}, {"--lang"}, {"--frobnicate"}};
+        {"--windowed", "big"}, {"--windowed", "10x10"}, {"--ads", "often"}, {"--lang"}, {"--frobnicate"},
+        {"--renderer", "opengl"}, {"--renderer"}};
     for (auto& args : bad) {
         auto p = parse_game_options(args);
         EXPECT_FALSE(p.options) << args[0];

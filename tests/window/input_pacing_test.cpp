@@ -123,6 +123,10 @@ TEST(FramePacer, FrameTimeIsRealTimeCappedAndFramesKeepAGrid) {
     EXPECT_NEAR(f.begin(10.02, 60), 0.02f, 1e-6);
     EXPECT_DOUBLE_EQ(f.next_start(), 10.0 + 2.0 / 60) << "on the grid, not 1/60 after a late start";
     EXPECT_FLOAT_EQ(f.begin(11.0, 60), kMaxFrameTime) << "a stall is capped";
+    FramePacer still;
+    still.begin(0.0, 60);
+    EXPECT_FLOAT_EQ(still.begin(0.1, 60, kStillPeriod), 0.1f) << "a still screen's frame keeps its whole time";
+    EXPECT_FLOAT_EQ(still.begin(1.0, 60, kStillPeriod), kStillPeriod) << "but a stall is capped there too";
     EXPECT_NEAR(f.next_start(), 11.0 + 1.0 / 60, 1e-9) << "after a stall the grid starts again";
     EXPECT_NEAR(f.begin(11.0 + 1.0 / 60, 30), 1.0f / 60, 1e-6);
     EXPECT_NEAR(f.next_start(), 11.0 + 1.0 / 60 + 1.0 / 30, 1e-9) << "the target rate sets the period";

@@ -257,6 +257,10 @@ AssetDirs find_asset_dirs(const std::filesystem::path& exe) {
 
 namespace {
 
+// Frames in a row with nothing drawn and no input after which the screen is
+// still (see FramePacer).
+constexpr int kStillFrames = 30;
+
 // The frame loop and everything it owns.
 class Game {
 public:
@@ -584,29 +588,40 @@ int Game::run() {
 
     bool vsync_paced = vsync_;
     int fast_frames = 0;
+    int still_frames = 0;
+    bool woke_still = false;  // the last wait was a still screen's, and no input ended it
     while (running_) {
         double start = seconds_since(t0_);
         int fps = FramePacer::effective_fps(app_->target_frame_rate());
-        float dt = pacer_.begin(start, fps);
+        bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+        float dt = pacer_.begin(start, fps, woke_still && !input ? kStillPeriod : kMaxFrameTime);
+        woke_still = false;
         pointer_->set_modal(sdk_->showing());
         // Keys held in the game let go when the card comes up, as a finger does.
         if (sdk_->showing() && !card_up_) engine_->release_keys();
         card_up_ = sdk_->showing();
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) handle(ev);
+        bool events = false;
+        while (SDL_PollEvent(&ev)) {
+            handle(ev);
+            events = true;
+        }
         if (!running_) break;
         // A still picture is not drawn again, but a screenshot needs one drawn.
         if (shot_due()) scene_renderer_->invalidate();
+        std::uint64_t presented = scene_renderer_->frames_presented();
         if (engine_->scene()) engine_->frame(dt);
         else scene_renderer_->draw(*engine_);
+        bool drawn = scene_renderer_->frames_presented() != presented;
         mixer_->sync(*engine_);
         after_frame(start);
         if (app_->quit_requested()) running_ = false;
         if (!running_) break;
+        still_frames = drawn || events ? 0 : still_frames + 1;
         // Vsync paces only when the display runs at the target rate and
         // presenting really waits; otherwise sleep to the frame grid.
         double end = seconds_since(t0_);
-        if (vsync_paced) {
+        if (vsync_paced && drawn) {
             SDL_DisplayMode mode{};
             bool same_rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && std::abs(mode.refresh_rate - fps) <= 1;
             fast_frames = (end - start) < 0.5 / fps ? fast_frames + 1 : 0;
@@ -615,9 +630,17 @@ int Game::run() {
                 log("window: pacing frames by timer");
             }
         }
-        if (!vsync_paced) {
+        if (!vsync_paced || !drawn) {
             double wait = pacer_.next_start() - end;
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            if (still_frames >= kStillFrames && o_.bench_scene.empty()) {
+                // A screen that has not changed for a while and gets no input
+                // runs fewer frames, waking at once for input.
+                wait = start + kStillPeriod - end;
+                if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+                woke_still = true;
+            } else if (wait > 0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            }
         }
     }
     return 0;

@@ -3,7 +3,7 @@
 # (1280x720), each build given side by side, with Tux Paint beside them when
 # it is installed (a drawing program for children: a peer for idle cost):
 #   - CPU use idling on each still screen (menu, level lists, lessons,
-#     colouring, language screen): 5 s measured after 2 s in the screen,
+#     colouring, language screen): 10 s measured after 2 s in the screen,
 #     muted; Tux Paint idling on its blank canvas the same way;
 #   - work time per frame (events, scripts, physics, drawing, present; not the
 #     wait for the next frame) of every scene that stays on screen, median
@@ -65,7 +65,7 @@ wait_for() {
     return 1
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-percent() { python3 -c "print(f'{($2 - $1) / $tck / $3 * 100:.1f} %')"; }
+percent() { python3 -c "print(f'{($2 - $1) / $tck / $3 * 100:.2f} %')"; }
 stop() {
     kill -TERM "$1" 2>/dev/null || true
     for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
@@ -90,10 +90,10 @@ idle() {
     sleep 2
     local t0 t1
     t0=$(cpu_ticks "$pid")
-    sleep 5
+    sleep 10
     t1=$(cpu_ticks "$pid")
     stop "$pid"
-    percent "$t0" "$t1" 5
+    percent "$t0" "$t1" 10
 }
 
 tux_home=$work/tux-home
@@ -107,17 +107,17 @@ if [ -z "$only" ] || [ "$only" = idle ]; then
     still=(menu telacarro telapedestre telatividade aprenda1 aprendapedestre1 colorir linguagem)
     cols=("${names[@]}")
     [ -n "$tuxpaint" ] && cols+=("Tux Paint (its canvas)")
-    header "CPU idling 5 s (one core = 100 %)" "${cols[@]}"
+    header "CPU idling 10 s (one core = 100 %)" "${cols[@]}"
     tux_idle=-
     if [ -n "$tuxpaint" ]; then
         tux
         pid=$tux_pid
         sleep 7
         t0=$(cpu_ticks "$pid")
-        sleep 5
+        sleep 10
         t1=$(cpu_ticks "$pid")
         stop "$pid"
-        tux_idle=$(percent "$t0" "$t1" 5)
+        tux_idle=$(percent "$t0" "$t1" 10)
     fi
     for s in "${still[@]}"; do
         line="| $s |"

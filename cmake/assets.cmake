@@ -30,6 +30,7 @@ set(RW_SFX_NAMES
   walk_loop look_done
   light_phase light_loop
   click right wrong
+  bump siren
   music)
 foreach(name IN LISTS RW_SFX_NAMES)
   set(recipe ${RW_SOURCE_ASSETS}/audio/sfx/${name}.json)
@@ -75,8 +76,10 @@ foreach(prefix IN LISTS RW_NARRATION_PREFIXES)
   list(APPEND RW_CLIP_NAMES ${clips})
   list(APPEND RW_CLIP_FILES ${outs})
 
-  # The ending's narrated line, final<prefix>, from the guidance captions.
-  string(REPLACE "/text/" "/text/ui/guidance/" line_captions ${text})
+  # The ending's narrated line, final<prefix>, from the guidance captions of
+  # the same language (the caption file has the lesson text file's name).
+  get_filename_component(text_name ${text} NAME)
+  set(line_captions ${RW_SOURCE_ASSETS}/text/ui/guidance/${text_name})
   set(line_out ${RW_AUDIO_DIR}/final${prefix}.ogg)
   add_custom_command(OUTPUT ${line_out}
     COMMAND rw_narrate --line ${text} ${line_captions} fimdejogo ${line_out}

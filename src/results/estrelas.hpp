@@ -1,5 +1,5 @@
 #pragma once
-// Stars on the win panel and the reasons on the lose panel.
+// Stars on the win panel.
 //
 // estrelas sits beside a win panel script and reads the same controller: once
 // the level is won it shows one to three stars from the level's score against

@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "languages/lesson_texts.hpp"
-#include "lessons/narration.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/prefs/prefs.hpp"
 #include "results/panels.hpp"
 #include "shell/progress.hpp"
+#include "shell/shown_language.hpp"
 
 namespace rw::results {
 
@@ -45,9 +44,7 @@ void festa::begin() {
                                 140.0f + std::fmod(k * 53.0f, 120.0f), 20.0f + std::fmod(k * 13.0f, 30.0f), k * 0.9f});
         ++i;
     }
-    int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
-    std::string clip = ending_clip(language == 0 ? 1 : language);
-    fala->set_clip(clip);
+    fala->set_clip(ending_clip(shell::shown_language(prefs())));
     if (!fala->clip.empty()) fala->play();
 }
 

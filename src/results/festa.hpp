@@ -1,9 +1,9 @@
 #pragma once
 // festa: the celebration on the win panel of a track's last level (car level
-// 22, pedestrian level 8). It sits on the object `final`, which the scene
-// keeps hidden until the win: then confetti fall over the panel, the line
-// shows and the narrated line of the chosen language plays once. Where the
-// panel's buttons lead does not change.
+// 22, pedestrian level 8). It sits beside the win panel and keeps the object
+// `final` hidden until the win: then `final` shows, confetti fall over the
+// panel, the line shows and the narrated line of the chosen language plays
+// once. Where the panel's buttons lead does not change.
 #include <string>
 #include <vector>
 

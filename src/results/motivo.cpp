@@ -1,11 +1,9 @@
 #include "results/motivo.hpp"
 
-#include "languages/legenda.hpp"
-#include "lessons/narration.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/physics.hpp"
-#include "platform/prefs/prefs.hpp"
 #include "shell/progress.hpp"
+#include "shell/shown_language.hpp"
 
 namespace rw::results {
 
@@ -91,16 +89,10 @@ void motivo::update() {
     if (!lost(controller_on(panel->telaperdeu, panel->kind().controller), panel->kind().loss)) return;
 
     const motivocontato* seen = controller.get<motivocontato>();
-    bool pedestrian = false;
-    int level = 0;
-    if (auto id = progress::level_of_scene(engine().active_scene_name())) {
-        pedestrian = id->pedestrian;
-        level = id->level;
-    } else {
-        std::string_view kind = panel->kind().controller;
-        pedestrian = kind == "colisaopedestre" || kind == "colisaofaixa" || kind == "colisaorampa";
-    }
-    LossReason reason = loss_reason(pedestrian, level, panel->kind().controller, seen && seen->veiculo);
+    // A scene that is not a numbered level is told by its controller kind alone.
+    const auto id = progress::level_of_scene(engine().active_scene_name());
+    LossReason reason = loss_reason(id && id->pedestrian, id ? id->level : 0, panel->kind().controller,
+                                    seen && seen->veiculo);
     razao = reason.id;
     figura->sprite = SpriteAsset{reason.picture};
     // Fit the picture into the box the scene gives, keeping its proportions.
@@ -108,19 +100,12 @@ void motivo::update() {
     if (auto* r = figura->object().get<RectBox>(); r && box_->y > 0.0f && reason.aspect > 0.0f)
         r->size = reason.aspect > box_->x / box_->y ? Vec2{box_->x, box_->x / reason.aspect}
                                                      : Vec2{box_->y * reason.aspect, box_->y};
-    // No language chosen yet: the scene's own language, Portuguese.
-    int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
-    const UiCaptions* table = ui_captions(engine().assets_dir, language == 0 ? 1 : language);
-    if (table) {
-        auto it = table->captions.find("motivo" + razao);
-        if (it != table->captions.end()) texto->text = it->second;
-    }
-    // The stop sign carries the stop word of the chosen language.
+    texto->text = shell::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
+    // The stop sign carries the stop word of the chosen language, as the lesson's sign does.
     if (Object* word = figura->object().find_child("palavra")) {
         word->set_active(razao == kPare.id);
-        auto* label = word->get<TextLabel>();
-        if (label && table)
-            if (auto it = table->captions.find("motivopalavrapare"); it != table->captions.end()) label->text = it->second;
+        if (auto* label = word->get<TextLabel>())
+            label->text = shell::shown_caption(prefs(), engine().assets_dir, "stop", label->text);
     }
     figura->object().set_active(true);
     texto->object().set_active(true);

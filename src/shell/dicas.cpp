@@ -1,14 +1,15 @@
 #include "shell/dicas.hpp"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
-#include "languages/legenda.hpp"
-#include "lessons/narration.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "results/panels.hpp"
 #include "shell/progress.hpp"
+#include "shell/shown_language.hpp"
 
 namespace rw::shell {
 
@@ -61,13 +62,42 @@ bool script_in_use(const Object& o) {
 
 }  // namespace
 
-const ControlHint* control_hint(const Object& button) {
+const ControlHint* control_hint(const Object& button, bool pedestrian) {
     for (const auto& s : kByScript)
         if (button.get_by_type_name(s.type)) return s.hint;
-    bool pedestrian = in_pedestrian_level();
     for (const auto& n : kByName)
         if (button.name() == n.name && n.pedestrian == pedestrian) return n.hint;
     return nullptr;
+}
+
+// The next control of this scene, shown, whose hint has not been seen: the
+// first in scene order of the earliest kind in kOrder. One walk over the scene.
+void dicas::pick() {
+    constexpr std::size_t kKinds = std::size(kOrder);
+    std::array<bool, kKinds> unseen{};
+    bool any = false;
+    for (std::size_t k = 0; k < kKinds; ++k) {
+        unseen[k] = prefs().get_int(kOrder[k]->key, 0) == 0;
+        any = any || unseen[k];
+    }
+    if (!any) return;  // every hint seen: no walk at all
+    const bool pedestrian = in_pedestrian_level();
+    std::size_t best = kKinds;
+    Object* found = nullptr;
+    for (Object* o : engine().all_objects()) {
+        if (!o->get<Button>() || !o->visible()) continue;
+        const ControlHint* h = control_hint(*o, pedestrian);
+        for (std::size_t k = 0; k < best; ++k)
+            if (unseen[k] && kOrder[k] == h) {
+                best = k;
+                found = o;
+                break;
+            }
+        if (best == 0) break;
+    }
+    if (!found) return;
+    hint_ = kOrder[best];
+    control_ = found->weak_from_this();
 }
 
 void dicas::show(bool on) {
@@ -110,32 +140,15 @@ void dicas::update() {
         return;
     }
     if (!hint_) {
-        // The next control of this scene, shown, whose hint has not been seen.
-        for (const ControlHint* wanted : kOrder) {
-            if (prefs().get_int(wanted->key, 0) != 0) continue;
-            for (Object* o : engine().all_objects()) {
-                auto* b = o->get<Button>();
-                if (!b || !o->visible() || control_hint(*o) != wanted) continue;
-                hint_ = wanted;
-                control_ = o->weak_from_this();
-                break;
-            }
-            if (hint_) break;
-        }
+        pick();
         if (!hint_) return;
         used_ = false;
         time_ = 0.0f;
         dica = hint_->key;
-        std::string keycap = hint_->keycap;
-        int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
-        const UiCaptions* table = ui_captions(engine().assets_dir, language == 0 ? 1 : language);
-        auto caption = [&](const std::string& k, const std::string& fallback) {
-            if (!table) return fallback;
-            auto it = table->captions.find(k);
-            return it == table->captions.end() ? fallback : it->second;
+        auto caption = [&](std::string_view key, const char* fallback) {
+            return shown_caption(prefs(), engine().assets_dir, key, fallback);
         };
-        if (hint_->keycap_is_caption) keycap = caption(keycap, "Espaço");
-        textotecla->text = keycap;
+        textotecla->text = hint_->keycap_is_caption ? caption(hint_->keycap, "Espaço") : hint_->keycap;
         gesto->text = hint_->hold ? caption("segure", "Segure") : caption("dicatoque", "Toque");
         auto* b = control()->get<Button>();
         b->add_listener([this, alive = std::weak_ptr<Object>(object().weak_from_this())] {

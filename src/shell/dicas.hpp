@@ -25,9 +25,10 @@ struct ControlHint {
     bool keycap_is_caption;
 };
 
-// The hint for a button, found by a script it carries or by its name; null
-// when it is not one of the controls that get a hint.
-const ControlHint* control_hint(const rw::Object& button);
+// The hint for a button, found by a script it carries or by its name (some
+// names mean another control in the pedestrian levels than in the car
+// levels); null when it is not one of the controls that get a hint.
+const ControlHint* control_hint(const rw::Object& button, bool pedestrian);
 
 class dicas : public rw::Script {
     RW_SCRIPT(dicas)
@@ -45,6 +46,7 @@ public:
 
 private:
     void show(bool on);
+    void pick();
     bool level_over() const;
     rw::Object* control() const;
     std::weak_ptr<rw::Object> control_;

@@ -1,6 +1,10 @@
 #pragma once
 // The progress record: every key the game keeps in the preferences store.
 // Ints and floats only; a key never written reads 0 (0.0 for floats).
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace rw::progress {
 
 inline constexpr const char* kLevell = "levell";                        // car track: highest level reached
@@ -19,14 +23,6 @@ inline constexpr int kModeContinueCar = 0;        // "loading" (also every unlis
 inline constexpr int kModeNextCar = 2;            // "loadingtemp"
 inline constexpr int kModeNextPedestrian = 3;     // "loadingtemppedestre"
 inline constexpr int kModeContinuePedestrian = 4; // "loadingpedestre"
-
-}  // namespace rw::progress
-
-#include <optional>
-#include <string>
-#include <string_view>
-
-namespace rw::progress {
 
 // Stars kept per level: the best of the level's wins, 1 ... 3 (0 never won).
 // Car level N under "estrelasN", pedestrian level N under "estrelaspedestreN".

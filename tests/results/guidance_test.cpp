@@ -10,8 +10,10 @@
 #include "results/estrelas.hpp"
 #include "results/festa.hpp"
 #include "languages/legenda.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "results/motivo.hpp"
 #include "shell/progress.hpp"
+#include "shell/shown_language.hpp"
 
 namespace rw::results {
 namespace {
@@ -56,6 +58,9 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         {false, 0, "colisao", false, "batida"},
         {false, 0, "carrocone", false, "obras"},
         {true, 0, "colisaofaixa", false, "atropelo"},
+        {false, 0, "colisaopedestre", false, "atropelo"},  // the walking kinds tell themselves apart
+        {false, 0, "colisaorampa", true, "atropelo"},
+        {false, 0, "colisaolombada", true, "lombada"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(loss_reason(c.pedestrian, c.level, c.controller, c.vehicle).id, c.reason)
@@ -99,6 +104,24 @@ TEST(LevelScenes, NameTheLevelWhoseStarsAreKept) {
         EXPECT_FALSE(level_of_scene(other)) << other;
     EXPECT_EQ(progress::estrelas_key(false, 7), "estrelas7");
     EXPECT_EQ(progress::estrelas_key(true, 3), "estrelaspedestre3");
+}
+
+// The guidance picks its own text: before a language is chosen (or for a
+// number that chooses none) the scenes' own language, Portuguese.
+TEST(ShownLanguage, ChosenOrPortuguese) {
+    const std::filesystem::path assets = RW_SOURCE_ASSETS;
+    Prefs prefs;
+    EXPECT_EQ(shell::shown_language(prefs), 1);
+    EXPECT_EQ(shell::shown_caption(prefs, assets, "motivopare", "?"), "Você não parou na placa PARE.");
+    for (float none : {0.0f, 2.5f, 15.0f, -1.0f}) {
+        prefs.set_float(progress::kLinguaa, none);
+        EXPECT_EQ(shell::shown_language(prefs), 1) << none;
+    }
+    prefs.set_float(progress::kLinguaa, 2.0f);
+    EXPECT_EQ(shell::shown_language(prefs), 2);
+    EXPECT_EQ(shell::shown_caption(prefs, assets, "motivopare", "?"), "You did not stop at the STOP sign.");
+    EXPECT_EQ(shell::shown_caption(prefs, assets, "nosuchcaption", "the scene's own"), "the scene's own");
+    EXPECT_EQ(shell::shown_caption(prefs, "/nonexistent", "motivopare", "the scene's own"), "the scene's own");
 }
 
 TEST(Ending, ClipPerLanguage) {

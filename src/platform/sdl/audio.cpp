@@ -44,6 +44,9 @@ bool Mixer::open(bool mute) {
     }
     Mix_AllocateChannels(kChannels);
     channel_owner_.assign(kChannels, nullptr);
+    // SDL_mixer marks a paused channel with the tick of the pause, so a pause
+    // in SDL's first millisecond (tick 0) would not hold: let that tick pass.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     log(std::string("audio: playing through the ") + (driver ? driver : "default") + " audio driver");

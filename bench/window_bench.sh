@@ -1,89 +1,217 @@
 #!/usr/bin/env bash
-# Whole-process benchmarks of the game in a window, under Xvfb with the
-# software renderer (1280x720):
+# Whole-process benchmarks of the game in a window, under one Xvfb server
+# (1280x720), each build given side by side, with Tux Paint beside them when
+# it is installed (a drawing program for children: a peer for idle cost):
+#   - CPU use idling on each still screen (menu, level lists, lessons,
+#     colouring, language screen): 10 s measured after 2 s in the screen,
+#     muted; Tux Paint idling on its blank canvas the same way;
 #   - work time per frame (events, scripts, physics, drawing, present; not the
-#     wait for the next frame) on the menu, on car level 1 standing and on car
-#     level 1 driving (drive button held), median and 99th percentile of 600
-#     frames after 60 warm-up frames;
-#   - time from process start to the first drawn menu frame, through the
-#     splash (which waits for its logo animation and 3 s more) and straight;
-#   - resident memory one second after the menu is drawn;
-#   - CPU use while idling on the menu for 10 s (music playing on SDL's dummy
-#     audio device).
+#     wait for the next frame) of every scene that stays on screen, median
+#     and 99th percentile of --frames frames after 60 warm-up frames, and how
+#     many of them were presented (an unchanged frame is not); car levels
+#     also while driving (drive button held with xdotool) where they have one;
+#   - time from process start to the first drawn frame of the menu opened
+#     directly, and resident memory 1 s later (Tux Paint: to its window
+#     appearing, and its memory 5 s later).
+# The software renderer draws unless --renderer says otherwise.
 #
-#   bench/window_bench.sh [BUILD_DIR]     (default build/ or $RW_BUILD_DIR)
+#   bench/window_bench.sh [--frames N] [--renderer MODE] [--only idle|frames|start] [--scenes "A B ..."]
+#                         [NAME=BUILD_DIR_OR_BINARY ...]
+#       (default: this tree's build/ or $RW_BUILD_DIR, 240 frames)
 set -euo pipefail
 
+root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" != "--inner" ]; then
-    root=$(cd "$(dirname "$0")/.." && pwd)
-    build=${1:-${RW_BUILD_DIR:-$root/build}}
-    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash "$0" --inner "$build/roadwise"
+    exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash "$0" --inner "$@"
 fi
-bin=$2
+shift
+frames_n=240
+renderer=software
+only=
+pick=
+builds=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        --frames) frames_n=$2; shift 2 ;;
+        --renderer) renderer=$2; shift 2 ;;
+        --only) only=$2; shift 2 ;;
+        --scenes) pick=$2; shift 2 ;;
+        *=*) builds+=("$1"); shift ;;
+        *) builds+=("$(basename "$1")=$1"); shift ;;
+    esac
+done
+[ ${#builds[@]} -gt 0 ] || builds=("this=${RW_BUILD_DIR:-$root/build}")
+names=() bins=()
+for b in "${builds[@]}"; do
+    names+=("${b%%=*}")
+    p=${b#*=}
+    [ -d "$p" ] && p=$p/roadwise
+    bins+=("$p")
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
+[ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
+tuxpaint=$(command -v tuxpaint || true)
+tck=$(getconf CLK_TCK)
 
-# Waits until file $1 has a line matching $2 (at most 60 s).
+# Waits until file $1 has a line matching $2 (at most $3 s, default 30); false on time-out.
 wait_for() {
-    for _ in $(seq 600); do
+    local n=$(( ${3:-30} * 10 ))
+    for _ in $(seq "$n"); do
         grep -qE "$2" "$1" 2>/dev/null && return 0
         sleep 0.1
     done
-    echo "timed out waiting for '$2' in $1" >&2
-    exit 1
+    return 1
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+percent() { python3 -c "print(f'{($2 - $1) / $tck / $3 * 100:.2f} %')"; }
+stop() {
+    kill -TERM "$1" 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+header() {  # TITLE COLUMN...
+    local line="| $1 |" rule="|---|"
+    shift
+    for c in "$@"; do line+=" $c |"; rule+="---|"; done
+    echo "$line"
+    echo "$rule"
 }
 
-frames() {  # NAME SCENE [drive]
-    local log=$work/$1.log out=$work/$1.json
-    rm -rf "$work/data-$1" "$log"
-    "$bin" --mute --data-dir "$work/data-$1" --scene "$2" --bench "$2" --log "$log" --log-ui >"$out" &
+# CPU while idling on scene $2 with binary $1.
+idle() {
+    local log=$work/idle.log
+    rm -rf "$work/data" "$log"
+    "$1" --mute --data-dir "$work/data" --scene "$2" --log "$log" >/dev/null 2>&1 &
+    local pid=$!
+    if ! wait_for "$log" "^window: '$2' first drawn"; then stop "$pid"; echo "-"; return; fi
+    sleep 2
+    local t0 t1
+    t0=$(cpu_ticks "$pid")
+    sleep 10
+    t1=$(cpu_ticks "$pid")
+    stop "$pid"
+    percent "$t0" "$t1" 10
+}
+
+tux_home=$work/tux-home
+tux() {  # starts Tux Paint on a blank canvas (its own settings folder); sets tux_pid
+    mkdir -p "$tux_home"
+    HOME=$tux_home "$tuxpaint" --nosound --windowed --1280x720 --startblank --nostampcontrols >/dev/null 2>&1 &
+    tux_pid=$!
+}
+
+if [ -z "$only" ] || [ "$only" = idle ]; then
+    still=(menu telacarro telapedestre telatividade aprenda1 aprendapedestre1 colorir linguagem)
+    cols=("${names[@]}")
+    [ -n "$tuxpaint" ] && cols+=("Tux Paint (its canvas)")
+    header "CPU idling 10 s (one core = 100 %)" "${cols[@]}"
+    tux_idle=-
+    if [ -n "$tuxpaint" ]; then
+        tux
+        pid=$tux_pid
+        sleep 7
+        t0=$(cpu_ticks "$pid")
+        sleep 10
+        t1=$(cpu_ticks "$pid")
+        stop "$pid"
+        tux_idle=$(percent "$t0" "$t1" 10)
+    fi
+    for s in "${still[@]}"; do
+        line="| $s |"
+        for b in "${bins[@]}"; do line+=" $(idle "$b" "$s") |"; done
+        [ -n "$tuxpaint" ] && line+=" $tux_idle |"
+        echo "$line"
+    done
+    echo
+fi
+
+# Frame work of scene $2 with binary $1 ("drive": hold the drive button): "median p99 presented".
+frames() {
+    local log=$work/frames.log out=$work/frames.json
+    rm -rf "$work/data" "$log" "$out"
+    "$1" --mute --data-dir "$work/data" --scene "$2" --bench "$2" --bench-frames "$frames_n" --log "$log" --log-ui \
+        >"$out" 2>/dev/null &
     local pid=$!
     if [ "${3:-}" = drive ]; then
-        wait_for "$log" "^ui: button 'ui/andar' at window"
+        if ! wait_for "$log" "^ui: button 'ui/andar' at window" 5; then stop "$pid"; echo "- - -"; return; fi
         read -r x y < <(grep "^ui: button 'ui/andar' at window" "$log" | sed -E 's/.* at window ([0-9]+),([0-9]+).*/\1 \2/')
         local win
         win=$(xdotool search --name '^roadwise$' | head -n 1)
         xdotool mousemove --window "$win" "$x" "$y" mousedown 1
     fi
-    wait "$pid"
-    python3 -c "import json,sys; d=json.load(open('$out')); print(f\"| $1 | {d['median_ms']:.2f} ms | {d['p99_ms']:.2f} ms | {d['max_ms']:.2f} ms |\")"
+    local waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt $((frames_n / 60 + 15)) ]; do sleep 1; waited=$((waited + 1)); done
+    stop "$pid"
     [ "${3:-}" = drive ] && xdotool mouseup 1 || true
+    python3 - "$out" <<'EOF'
+import json, sys
+try:
+    d = json.load(open(sys.argv[1]))
+except Exception:
+    print("- - -")
+    sys.exit()
+print(f"{d['median_ms']:.2f} {d['p99_ms']:.2f} {d.get('presented', '-')}")
+EOF
 }
 
-echo "| Frame work time, 600 frames | median | 99th percentile | max |"
-echo "|---|---|---|---|"
-frames "menu" menu
-frames "car level 1, standing" cena1
-frames "car level 1, driving" cena1 drive
+if [ -z "$only" ] || [ "$only" = frames ]; then
+    cols=()
+    for n in "${names[@]}"; do cols+=("$n median" "$n p99" "$n presented"); done
+    header "Frame work, $frames_n frames (ms)" "${cols[@]}"
+    # Scenes that move on by themselves within seconds (splash, loading) are left out.
+    scenes=${pick:-$(ls "$root/assets/scenes" | sed -n 's/\.json$//p' | grep -vE '^(splash|loading.*)$' | sort -V)}
+    for s in $scenes; do
+        modes=(stand)
+        [[ $s == cena* ]] && modes+=(drive)
+        for m in "${modes[@]}"; do
+            label=$s
+            [ "$m" = drive ] && label="$s, driving"
+            line="| $label |"
+            for b in "${bins[@]}"; do
+                read -r med p99 shown < <(frames "$b" "$s" "$m")
+                line+=" $med | $p99 | $shown |"
+            done
+            echo "$line"
+        done
+    done
+    echo
+fi
 
-startup() {  # NAME [--scene menu]
-    local log=$work/start-$#.log
-    rm -rf "$work/data-start" "$log"
-    "$bin" --data-dir "$work/data-start" --log "$log" "$@" &
-    local pid=$!
-    wait_for "$log" "^window: 'menu' first drawn"
-    local age
-    age=$(grep "^window: 'menu' first drawn" "$log" | sed -E 's/.*\(([0-9.]+) s after the process began\).*/\1/')
-    sleep 1
-    local rss
-    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
-    local tck t0 t1
-    tck=$(getconf CLK_TCK)
-    t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    sleep 10
-    t1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    kill -TERM "$pid"
-    wait "$pid" || true
-    echo "$age $rss $(python3 -c "print(f'{($t1 - $t0) / $tck / 10 * 100:.1f}')")"
-}
-
-read -r age_splash rss cpu < <(startup)
-read -r age_direct _ _ < <(startup --scene menu)
-echo
-echo "| Start-up and idle | |"
-echo "|---|---|"
-echo "| process start to the first drawn menu frame, through the splash | ${age_splash} s |"
-echo "| process start to the first drawn menu frame, menu opened directly | ${age_direct} s |"
-echo "| resident memory 1 s after the menu is drawn | $((rss / 1024)) MB |"
-echo "| CPU while idling on the menu (10 s, one core = 100 %) | ${cpu} % |"
+if [ -z "$only" ] || [ "$only" = start ]; then
+    cols=("${names[@]}")
+    [ -n "$tuxpaint" ] && cols+=("Tux Paint")
+    header "Start-up" "${cols[@]}"
+    ages="| process start to the first drawn menu frame (menu opened directly) |"
+    rsss="| resident memory 1 s after the menu is drawn |"
+    for b in "${bins[@]}"; do
+        log=$work/start.log
+        rm -rf "$work/data" "$log"
+        "$b" --mute --data-dir "$work/data" --scene menu --log "$log" >/dev/null 2>&1 &
+        pid=$!
+        if wait_for "$log" "^window: 'menu' first drawn"; then
+            ages+=" $(grep "^window: 'menu' first drawn" "$log" | sed -E 's/.*\(([0-9.]+) s after the process began\).*/\1/') s |"
+            sleep 1
+            rsss+=" $(( $(awk '/^VmRSS/ {print $2}' "/proc/$pid/status") / 1024 )) MB |"
+        else
+            ages+=" - |"
+            rsss+=" - |"
+        fi
+        stop "$pid"
+    done
+    if [ -n "$tuxpaint" ]; then
+        t0=$(date +%s.%N)
+        tux
+        pid=$tux_pid
+        timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
+        t1=$(date +%s.%N)
+        sleep 5
+        ages+=" $(python3 -c "print(f'{$t1 - $t0:.2f}')") s (its window appears) |"
+        rsss+=" $(( $(awk '/^VmRSS/ {print $2}' "/proc/$pid/status") / 1024 )) MB (5 s after) |"
+        stop "$pid"
+    fi
+    echo "$ages"
+    echo "$rsss"
+fi

@@ -123,6 +123,10 @@ TEST(FramePacer, FrameTimeIsRealTimeCappedAndFramesKeepAGrid) {
     EXPECT_NEAR(f.begin(10.02, 60), 0.02f, 1e-6);
     EXPECT_DOUBLE_EQ(f.next_start(), 10.0 + 2.0 / 60) << "on the grid, not 1/60 after a late start";
     EXPECT_FLOAT_EQ(f.begin(11.0, 60), kMaxFrameTime) << "a stall is capped";
+    FramePacer still;
+    still.begin(0.0, 60);
+    EXPECT_FLOAT_EQ(still.begin(0.1, 60, kStillPeriod), 0.1f) << "a still screen's frame keeps its whole time";
+    EXPECT_FLOAT_EQ(still.begin(1.0, 60, kStillPeriod), kStillPeriod) << "but a stall is capped there too";
     EXPECT_NEAR(f.next_start(), 11.0 + 1.0 / 60, 1e-9) << "after a stall the grid starts again";
     EXPECT_NEAR(f.begin(11.0 + 1.0 / 60, 30), 1.0f / 60, 1e-6);
     EXPECT_NEAR(f.next_start(), 11.0 + 1.0 / 60 + 1.0 / 30, 1e-9) << "the target rate sets the period";
@@ -165,11 +169,23 @@ TEST(GameOptions, ParsesTheDocumentedOptions) {
     EXPECT_EQ(p.options->log_file->string(), "-");
     EXPECT_EQ(p.options->start_scene, "splash");
     EXPECT_TRUE(parse_game_options({"--fullscreen"}).options->fullscreen);
+    EXPECT_EQ(p.options->renderer, RendererChoice::Auto);
+    EXPECT_EQ(parse_game_options({"--renderer", "software"}).options->renderer, RendererChoice::Software);
+    EXPECT_EQ(parse_game_options({"--renderer", "accelerated"}).options->renderer, RendererChoice::Accelerated);
+}
+
+TEST(GameOptions, AutoDrawsInSoftwareWhenOpenGlIsASoftwareRasteriser) {
+    for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa swrast"})
+        EXPECT_TRUE(is_software_gl(soft)) << soft;
+    for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1650/PCIe/SSE2",
+                            "AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6)", ""})
+        EXPECT_FALSE(is_software_gl(gpu)) << gpu;
 }
 
 TEST(GameOptions, BadOptionsFailWithTheReasonAndUsage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--windowed", "big"}, {"--windowed", "10x10"}, {"--ads", "often"}, {"--lang"}, {"--frobnicate"}};
+        {"--windowed", "big"}, {"--windowed", "10x10"}, {"--ads", "often"}, {"--lang"}, {"--frobnicate"},
+        {"--renderer", "opengl"}, {"--renderer"}};
     for (auto& args : bad) {
         auto p = parse_game_options(args);
         EXPECT_FALSE(p.options) << args[0];

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -209,6 +211,90 @@ TEST_F(RenderTest, LabelsNeverDrawOutsideTheirBox) {
             if (!(x >= 625 && x < 655 && y >= 557 && y < 563)) {
                 ASSERT_GT(light(at_design(static_cast<float>(x), static_cast<float>(y))), 500) << x << "," << y;
             }
+}
+
+}  // namespace
+
+namespace {
+
+// Draws the frame and says whether it was presented.
+bool presented(sdl::SceneRenderer& r, Engine& e) {
+    auto before = r.frames_presented();
+    r.draw(e);
+    return r.frames_presented() > before;
+}
+
+TEST_F(RenderTest, AnUnchangedFrameIsNotPresentedAndAChangedOneIs) {
+    output(1280, 720);
+    Object& img = ui_object("img", {0, 0}, {100, 60});
+    img.add<UiImage>().sprite.name = "blue";
+    Object& l = ui_object("l", {0, 200}, {300, 60});
+    auto& label = l.add<TextLabel>();
+    label.text = "A";
+    label.color = {0, 0, 0, 1};
+    if (pending) engine.open_scene(std::move(pending));
+    EXPECT_TRUE(presented(*renderer, engine)) << "the first frame";
+    EXPECT_FALSE(presented(*renderer, engine)) << "nothing changed";
+    EXPECT_FALSE(presented(*renderer, engine)) << "still nothing";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    std::vector<Change> changes = {
+        {"a moved image", [&] { img.set_local_position({1, 0}); }},
+        {"another tint", [&] { img.get<UiImage>()->color = {1, 0.5f, 0.5f, 1}; }},
+        // Same size, same place: the old texture is freed and a new one may get its address.
+        {"another letter", [&] { label.text = "B"; }},
+        {"another text colour", [&] { label.color = {0.2f, 0, 0, 1}; }},
+        {"a hidden image", [&] { img.set_active(false); }},
+        {"a window event", [&] { renderer->invalidate(); }},
+    };
+    for (auto& c : changes) {
+        c.make();
+        EXPECT_TRUE(presented(*renderer, engine)) << c.what;
+        EXPECT_FALSE(presented(*renderer, engine)) << c.what << ", then nothing";
+    }
+    // What was presented is the changed picture.
+    EXPECT_GT(at_design(640, 360).r, 200) << "the hidden image is gone";
+}
+
+// Every texture copy is 1:1 and unturned at angle 0: pictures are made at
+// the size they are drawn, long ones as tiles, scrolled ones in pieces.
+TEST_F(RenderTest, LongScrolledAndMirroredPicturesAreCopiedOneToOne) {
+    output(1280, 720);
+    Object& road = scene().create("road");
+    road.add<SpriteDisplay>().sprite.name = "halves";
+    road.get<SpriteDisplay>()->size = {150, 2};  // 9600 x 128 design pixels at y 296..424
+    road.set_local_position({41.5625f, 0});      // from x -1500: a tile edge at x 548
+    Object& clouds = scene().create("clouds");
+    clouds.add<SpriteDisplay>().sprite.name = "halves";
+    clouds.get<SpriteDisplay>()->size = {20.01f, 1};  // 1280.64 x 64 at y 136..200
+    clouds.set_local_position({0, 3});
+    clouds.add<Material>().offset = {0.3f, 0};
+    Object& mirrored = scene().create("mirrored");
+    mirrored.set_local_scale({-1, 1});
+    mirrored.add<SpriteDisplay>().sprite.name = "halves";
+    mirrored.set_local_position({0, -3});  // 64 x 64 around (640, 552)
+    draw();
+    int tiles = 0;
+    for (const auto& c : renderer->draw_list()) {
+        if (c.kind == sdl::DrawCmd::Kind::Fill) continue;
+        ASSERT_EQ(c.kind, sdl::DrawCmd::Kind::Copy) << "no rotate path at angle 0";
+        int tw = 0, th = 0;
+        SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+        EXPECT_LE(tw, 2048);
+        EXPECT_EQ(c.dst.w, c.src.w > 0 ? c.src.w : tw) << "copied 1:1";
+        EXPECT_EQ(c.dst.h, c.src.h > 0 ? c.src.h : th) << "copied 1:1";
+        if (tw == 2048) ++tiles;
+    }
+    EXPECT_EQ(tiles, 2) << "the road's two tiles in view";
+    for (float x : {0.0f, 547.0f, 548.0f, 1279.0f}) expect_rgb(at_design(x, 360), {255, 0, 0}, 2, "the road's left half");
+    expect_rgb(at_design(128, 168), {255, 0, 0}, 2, "clouds scrolled by 0.3: 0.4 of the picture");
+    expect_rgb(at_design(384, 168), {0, 255, 0}, 2, "0.6 of the picture");
+    expect_rgb(at_design(1024, 168), {255, 0, 0}, 2, "wrapped round: 0.1 of the picture");
+    expect_rgb(at_design(640 - 16, 552), {0, 255, 0}, 2, "mirrored: the right half on the left");
+    expect_rgb(at_design(640 + 16, 552), {255, 0, 0}, 2, "mirrored: the left half on the right");
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ void Sdk::update(float dt) {
     if (core_->delivering) return;  // a callback calling update() gets nothing
     auto keep = core_;              // a callback may destroy this Sdk
     keep->time += static_cast<double>(dt);
+    if (keep->queue.empty()) return;  // most frames: nothing to deliver
     std::deque<detail::Event> batch;
     batch.swap(keep->queue);
     std::deque<detail::Event> later;

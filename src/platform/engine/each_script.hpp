@@ -12,8 +12,8 @@ template <class F>
 void each_script(Object& o, F f) {
     if (o.destroyed() || !o.active_in_hierarchy()) return;
     std::vector<Script*> list;
-    for (auto& c : o.components())
-        if (auto* s = dynamic_cast<Script*>(c.get()); s && s->enabled()) list.push_back(s);
+    for (Script* s : o.scripts())
+        if (s->enabled()) list.push_back(s);
     for (Script* s : list) f(*s);
 }
 

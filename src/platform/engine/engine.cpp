@@ -161,6 +161,7 @@ void Engine::teardown(Scene& s) {
 
 std::vector<Object*> Engine::all_objects() const {
     std::vector<Object*> out;
+    out.reserve((scene_ ? scene_->objects_.size() : 0) + persistent_->objects_.size());
     if (scene_)
         for (auto& o : scene_->objects_)
             if (!o->destroyed_) out.push_back(o.get());
@@ -175,12 +176,16 @@ Object* Engine::find_object(std::string_view name_or_path) const {
     return persistent_->find(name_or_path);
 }
 
-std::vector<Script*> Engine::scripts_of(const Object& o) const {
-    std::vector<Script*> out;
-    for (auto& c : o.components())
-        if (auto* s = dynamic_cast<Script*>(c.get())) out.push_back(s);
-    return out;
+std::vector<Script*> Engine::scripts_of(const Object& o) const { return o.scripts(); }
+
+namespace {
+// The scripts an object had when the loop began (a hook may add more), without a copy.
+template <class F>
+void each_script_of(const Object& o, F f) {
+    const auto& list = o.scripts();
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) f(list[i]);
 }
+}  // namespace
 
 bool Engine::shown_script(const Script& s) const {
     return s.enabled() && !s.object().destroyed() && s.object().active_in_hierarchy();
@@ -197,7 +202,13 @@ void Engine::call_guarded(const std::function<void()>& fn, const std::string& wh
 }
 
 void Engine::call_hook(Script& s, const std::function<void()>& fn) {
-    call_guarded(fn, std::string(s.type_name()) + " on '" + s.object().path() + "'");
+    // The same as call_guarded, naming the script only when it is needed.
+    try {
+        fn();
+    } catch (const MissingReference& e) {
+        log("MissingReferenceException: " + std::string(e.what()) + " (" + std::string(s.type_name()) + " on '" +
+            s.object().path() + "')");
+    }
 }
 
 void Engine::create_hooks(Object& o) {
@@ -221,7 +232,7 @@ bool Engine::live(const Object& o) const {
 }
 
 void Engine::component_added(Component& c) {
-    auto* s = dynamic_cast<Script*>(&c);
+    auto* s = component_cast<Script>(&c);
     if (!s) return;
     if (!s->info_) {
         // A script added by code (Object::add) rather than made from its type.
@@ -279,7 +290,7 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     copy.scale_ = original.scale_;
     BindContext ctx = bind_context();
     for (auto& c : original.components()) {
-        if (auto* s = dynamic_cast<const Script*>(c.get())) {
+        if (auto* s = component_cast<Script>(c.get())) {
             auto fresh = create_script(s->type_info());
             for (auto& f : s->type_info().fields) {
                 auto err = f.from_text(*fresh, f.print(*s), ctx);
@@ -343,14 +354,33 @@ void Engine::frame(float dt) {
     deliver_input();
     physics_steps();
     run_updates();
+    // By index over the components there were: a hook may add more.
+    constexpr std::uint8_t kAnimator = 1, kAudio = 2;
+    auto kinds = [](Object* o) {
+        const auto& cs = o->components_;
+        for (; o->kinds_seen_ < cs.size(); ++o->kinds_seen_) {
+            Component* c = cs[o->kinds_seen_].get();
+            if (component_cast<Animator>(c)) o->kinds_ |= kAnimator;
+            if (component_cast<AudioSource>(c)) o->kinds_ |= kAudio;
+        }
+        return o->kinds_;
+    };
+    auto each = [](Object* o, auto f) {
+        const auto& cs = o->components();
+        for (std::size_t i = 0, n = cs.size(); i < n; ++i) f(cs[i].get());
+    };
     for (Object* o : all_objects())
-        if (o->active_in_hierarchy())
-            for (auto* a : o->get_all<Animator>())
-                if (a->enabled()) a->advance(dt);
+        if ((kinds(o) & kAnimator) && o->active_in_hierarchy())
+            each(o, [dt](Component* c) {
+                if (auto* a = component_cast<Animator>(c); a && a->enabled()) a->advance(dt);
+            });
     run_sequences(false);
-    for (Object* o : all_objects())
-        for (auto* a : o->get_all<AudioSource>())
-            if (!listener.paused) a->advance(dt);
+    if (!listener.paused)
+        for (Object* o : all_objects())
+            if (kinds(o) & kAudio)
+                each(o, [dt](Component* c) {
+                    if (auto* a = component_cast<AudioSource>(c)) a->advance(dt);
+                });
     update_focus();
     if (renderer) renderer->draw(*this);
     run_sequences(true);
@@ -370,11 +400,17 @@ void Engine::frame(float dt) {
 
 void Engine::run_starts() {
     for (Object* o : all_objects()) {
-        for (Script* s : scripts_of(*o)) {
-            if (s->started_ || !shown_script(*s)) continue;
-            s->started_ = true;
-            call_hook(*s, [s] { s->start(); });
-        }
+        // A hidden object's scripts wait: they start when it is shown.
+        if (o->scripts_started_ == o->scripts_.size() || !o->active_in_hierarchy()) continue;
+        std::size_t started = 0;
+        each_script_of(*o, [&](Script* s) {
+            if (!s->started_ && shown_script(*s)) {
+                s->started_ = true;
+                call_hook(*s, [s] { s->start(); });
+            }
+            if (s->started_) ++started;
+        });
+        o->scripts_started_ = started;
     }
 }
 
@@ -392,8 +428,9 @@ void Engine::physics_steps() {
     while (physics_acc_ >= kPhysicsStep - 1e-9) {
         physics_acc_ -= kPhysicsStep;
         for (Object* o : all_objects())
-            for (Script* s : scripts_of(*o))
+            each_script_of(*o, [&](Script* s) {
                 if (shown_script(*s) && s->started_) call_hook(*s, [s] { s->fixed_update(); });
+            });
         if (!scene_) return;
         std::vector<Object*> objs;
         for (auto& o : scene_->objects_)
@@ -427,15 +464,15 @@ void Engine::deliver_contact(Object& target, const std::string& tag) {
 
 void Engine::run_updates() {
     for (Object* o : all_objects()) {
-        for (Script* s : scripts_of(*o)) {
-            if (!shown_script(*s)) continue;
+        each_script_of(*o, [&](Script* s) {
+            if (!shown_script(*s)) return;
             if (!s->started_) {
                 s->started_ = true;
                 call_hook(*s, [s] { s->start(); });
-                if (!shown_script(*s)) continue;
+                if (!shown_script(*s)) return;
             }
             call_hook(*s, [s] { s->update(); });
-        }
+        });
     }
 }
 

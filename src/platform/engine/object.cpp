@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/script.hpp"
 
 namespace rw {
 
@@ -130,6 +131,7 @@ Component* Object::get_by_type_name(std::string_view type, int index) const {
 Component& Object::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
+    if (auto* s = component_cast<Script>(c.get())) scripts_.push_back(s);
     components_.push_back(std::move(c));
     if (scene_) engine().component_added(ref);
     return ref;

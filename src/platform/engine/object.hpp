@@ -1,8 +1,13 @@
 #pragma once
 // Objects and components: the scene graph the game scripts live in.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/value.hpp"
@@ -12,6 +17,7 @@ namespace rw {
 class Object;
 class Scene;
 class Engine;
+class Script;
 
 // A part of an object: an engine component (sprite, button, area, ...) or a script.
 class Component {
@@ -34,6 +40,33 @@ private:
     Object* owner_ = nullptr;
     bool enabled_ = true;
 };
+
+// dynamic_cast<T*>(c) for components, answered from a small cache of what
+// each component class casts to (the frame asks "is this a Script?" for
+// every component of every object many times a frame, and a dynamic_cast
+// compares type names).
+template <class T>
+T* component_cast(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+        struct Slot {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = kNone;
+        };
+        thread_local std::array<Slot, 128> cache{};
+        const std::type_info* dyn = &typeid(*c);
+        Slot& slot = cache[(reinterpret_cast<std::uintptr_t>(dyn) >> 4) % cache.size()];
+        if (slot.type != dyn) {
+            T* t = dynamic_cast<T*>(c);
+            slot = {dyn, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone};
+            return t;
+        }
+        return slot.offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset);
+    }
+}
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
@@ -89,14 +122,14 @@ public:
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = component_cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> get_all() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = component_cast<T>(c.get())) out.push_back(t);
         return out;
     }
     // The first component of T on this object or its descendants (depth first).
@@ -127,6 +160,8 @@ public:
         return ref;
     }
     Component& attach(std::unique_ptr<Component> c);
+    // The scripts among the components, in order.
+    const std::vector<Script*>& scripts() const { return scripts_; }
 
 private:
     friend class Scene;
@@ -145,7 +180,14 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Script*> scripts_;
     Scene* scene_ = nullptr;
+    // The engine's notes for its frame loop: how many of the scripts have
+    // started (all of them: nothing to start), and which per-frame
+    // components there are among the first kinds_seen_ components.
+    std::size_t scripts_started_ = 0;
+    std::size_t kinds_seen_ = 0;
+    std::uint8_t kinds_ = 0;
 };
 
 }  // namespace rw

@@ -334,6 +334,7 @@ struct PhysicsWorld::Impl {
     b2World world{b2Vec2(0.0f, kGravity)};
     std::unordered_map<Object*, std::unique_ptr<ObjRec>> recs;
     std::vector<ObjRec*> active;         // objects with physics, in scene order this step
+    std::vector<ObjRec*> order;          // every object's record, in the order of the last step's list
     std::vector<AreaRec*> carried;       // live areas carried by a body, in scene order
     std::unordered_set<uint64_t> touching, now;
     uint64_t stamp = 0;
@@ -345,6 +346,7 @@ struct PhysicsWorld::Impl {
         auto& slot = recs[o];
         if (slot && slot->tracked && slot->weak.expired()) {
             drop(*slot);
+            std::replace(order.begin(), order.end(), slot.get(), static_cast<ObjRec*>(nullptr));
             slot.reset();
         }
         if (!slot) {
@@ -374,7 +376,7 @@ struct PhysicsWorld::Impl {
         }
         r.body = body;
         for (auto& c : comps) {
-            auto* a = dynamic_cast<Area*>(c.get());
+            auto* a = component_cast<Area>(c.get());
             if (!a) continue;
             bool known = std::any_of(r.areas.begin(), r.areas.end(), [a](auto& x) { return x->area == a; });
             if (known) continue;
@@ -584,16 +586,23 @@ struct PhysicsWorld::Impl {
         std::size_t seen = 0;
         for (Object* o : objects) {
             if (!o || o->destroyed()) continue;
-            ObjRec& r = rec_for(o);
+            // The list is mostly the same as at the last step: its record
+            // from then saves a look-up.
+            ObjRec* known = seen < order.size() ? order[seen] : nullptr;
+            ObjRec& r = known && known->obj == o && !(known->tracked && known->weak.expired()) ? *known : rec_for(o);
             if (r.stamp == stamp) continue;  // listed twice
             r.stamp = stamp;
+            if (seen < order.size()) order[seen] = &r;
+            else order.push_back(&r);
             ++seen;
             refresh_components(r);
             if (!r.body && r.areas.empty()) continue;
             sync_object(r);
             active.push_back(&r);
         }
+        order.resize(seen);
         if (recs.size() > seen) {
+            order.clear();  // records are dropped below
             for (auto it = recs.begin(); it != recs.end();) {
                 if (it->second->stamp != stamp) {
                     drop(*it->second);
@@ -652,6 +661,7 @@ struct PhysicsWorld::Impl {
         auto it = recs.find(o);
         if (it == recs.end()) return;
         drop(*it->second);
+        std::replace(order.begin(), order.end(), it->second.get(), static_cast<ObjRec*>(nullptr));
         recs.erase(it);
     }
 };

@@ -13,17 +13,42 @@
 namespace rw::sdl {
 
 namespace {
-constexpr int kMaxSide = 4096;
+// The largest picture kept, per side and in all (larger ones are drawn scaled).
+constexpr int kMaxSide = 32768;
+constexpr long long kMaxArea = 24LL * 1024 * 1024;
+// A size wanted this many frames running gets a texture of its own.
+constexpr long kSettleFrames = 2;
 constexpr double kPi = std::numbers::pi;
 
 bool near(int have, int want) { return std::abs(have - want) <= std::max(2, want / 10); }
+
+void clamp_size(int& w, int& h) {
+    w = std::clamp(w, 1, kMaxSide);
+    h = std::clamp(h, 1, kMaxSide);
+    long long area = static_cast<long long>(w) * h;
+    if (area > kMaxArea) {
+        double k = std::sqrt(static_cast<double>(kMaxArea) / static_cast<double>(area));
+        w = std::max(1, static_cast<int>(w * k));
+        h = std::max(1, static_cast<int>(h * k));
+    }
+}
+
+void destroy(Picture& p) {
+    if (!p.tiles) return;
+    for (const Tile& t : *p.tiles) SDL_DestroyTexture(t.texture);
+    p.tiles.reset();
+}
 }  // namespace
+
+std::uint64_t next_texture_serial() {
+    static std::uint64_t n = 0;
+    return ++n;
+}
 
 ArtCache::ArtCache(SDL_Renderer* r, std::filesystem::path art_dir) : renderer_(r), dir_(std::move(art_dir)) {}
 
 ArtCache::~ArtCache() {
-    for (auto& [k, list] : textures_)
-        for (auto& t : list) SDL_DestroyTexture(t.pic.texture);
+    clear();
     for (auto& [k, h] : handles_)
         if (h) g_object_unref(h);
 }
@@ -53,7 +78,7 @@ RsvgHandle* ArtCache::handle(const std::string& name) {
 
 bool ArtCache::exists(const std::string& name) { return handle(name) != nullptr; }
 
-Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, bool crop) {
+Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, bool crop, SDL_RendererFlip flip) {
     double iw = 0, ih = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &iw, &ih) || iw <= 0 || ih <= 0) {
         gboolean has_w, has_h, has_vb;
@@ -68,6 +93,15 @@ Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, bool crop) {
         }
     }
     return from_cairo(w, hp, crop, [&](cairo_t* cr) {
+        // Mirrored pictures are rasterised mirrored: drawing stays a plain copy.
+        if (flip & SDL_FLIP_HORIZONTAL) {
+            cairo_translate(cr, w, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        if (flip & SDL_FLIP_VERTICAL) {
+            cairo_translate(cr, 0, hp);
+            cairo_scale(cr, 1, -1);
+        }
         cairo_scale(cr, w / iw, hp / ih);
         RsvgRectangle vp{0, 0, iw, ih};
         GError* err = nullptr;
@@ -77,94 +111,190 @@ Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, bool crop) {
     });
 }
 
-Picture ArtCache::from_cairo(int w, int hp, bool crop, const std::function<bool(cairo_t*)>& paint) {
-    w = std::clamp(w, 1, kMaxSide);
-    hp = std::clamp(hp, 1, kMaxSide);
-    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hp);
+Picture ArtCache::from_cairo(int w, int hp, bool crop, const Paint& paint) {
+    clamp_size(w, hp);
+    auto tiles = std::make_shared<std::vector<Tile>>();
+    bool opaque = true;
+    for (int y0 = 0; y0 < hp; y0 += kTileSide) {
+        for (int x0 = 0; x0 < w; x0 += kTileSide) {
+            if (!tile(x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0), crop, paint, *tiles, opaque)) {
+                for (const Tile& t : *tiles) SDL_DestroyTexture(t.texture);
+                return {};
+            }
+        }
+    }
+    Picture pic;
+    if (tiles->empty()) {
+        // Nothing visible: one transparent pixel keeps the picture usable.
+        Tile t;
+        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        if (!t.texture) return {};
+        Uint32 clear = 0x00FFFFFF;
+        SDL_UpdateTexture(t.texture, nullptr, &clear, 4);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        t.serial = next_texture_serial();
+        t.w = t.h = 1;
+        tiles->push_back(t);
+        opaque = false;
+    }
+    pic.tiles = std::move(tiles);
+    pic.w = w;
+    pic.h = hp;
+    pic.opaque = opaque;
+    return pic;
+}
+
+// Rasterises the part (x0, y0, tw, th) of the picture into tiles added to out
+// (none when crop is set and the part is empty); false when painting failed.
+bool ArtCache::tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, std::vector<Tile>& out, bool& opaque) {
+    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
     cairo_t* cr = cairo_create(cs);
+    cairo_translate(cr, -x0, -y0);
     bool ok = paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(cs);
-    Picture pic;
-    if (ok) {
-        // Cairo keeps premultiplied alpha; SDL blends straight alpha.
-        const unsigned char* data = cairo_image_surface_get_data(cs);
-        int stride = cairo_image_surface_get_stride(cs);
-        std::vector<Uint32> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(hp));
-        int x0 = w, y0 = hp, x1 = -1, y1 = -1;
-        bool opaque = true;
-        for (int y = 0; y < hp; ++y) {
-            auto* row = reinterpret_cast<const Uint32*>(data + y * stride);
-            for (int x = 0; x < w; ++x) {
-                Uint32 p = row[x];
-                Uint32 a = p >> 24;
-                Uint32 out = 0x00FFFFFF;  // fully transparent white: clean edges when scaled
-                if (a == 255) {
-                    out = p;
-                } else if (a) {
-                    Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / a);
-                    Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / a);
-                    Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / a);
-                    out = (a << 24) | (r << 16) | (g << 8) | b;
-                }
-                if (a != 255) opaque = false;
-                if (a) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
-                px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = out;
+    if (!ok) {
+        cairo_surface_destroy(cs);
+        return false;
+    }
+    // Cairo keeps premultiplied alpha; SDL blends straight alpha.
+    const unsigned char* data = cairo_image_surface_get_data(cs);
+    int stride = cairo_image_surface_get_stride(cs);
+    std::vector<Uint32> px(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
+    int bx0 = tw, by0 = th, bx1 = -1, by1 = -1;
+    for (int y = 0; y < th; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(data + y * stride);
+        for (int x = 0; x < tw; ++x) {
+            Uint32 p = row[x];
+            Uint32 a = p >> 24;
+            Uint32 o = 0x00FFFFFF;  // fully transparent white: clean edges when scaled
+            if (a == 255) {
+                o = p;
+            } else if (a) {
+                Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / a);
+                Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / a);
+                Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / a);
+                o = (a << 24) | (r << 16) | (g << 8) | b;
             }
-        }
-        if (x1 < 0) {
-            // Nothing visible: one transparent pixel.
-            x0 = y0 = x1 = y1 = 0;
-        }
-        if (!crop) {
-            x0 = y0 = 0;
-            x1 = w - 1;
-            y1 = hp - 1;
-        } else {
-            // A pixel of margin keeps the edges smooth when drawn scaled.
-            x0 = std::max(0, x0 - 1);
-            y0 = std::max(0, y0 - 1);
-            x1 = std::min(w - 1, x1 + 1);
-            y1 = std::min(hp - 1, y1 + 1);
-        }
-        int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
-        pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cw, ch);
-        if (pic.texture) {
-            SDL_UpdateTexture(pic.texture, nullptr, px.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0), w * 4);
-            pic.opaque = opaque;
-            SDL_SetTextureBlendMode(pic.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            pic.part = {static_cast<float>(x0) / static_cast<float>(w), static_cast<float>(y0) / static_cast<float>(hp),
-                        static_cast<float>(cw) / static_cast<float>(w), static_cast<float>(ch) / static_cast<float>(hp)};
+            if (a != 255) opaque = false;
+            if (a) {
+                bx0 = std::min(bx0, x);
+                bx1 = std::max(bx1, x);
+                by0 = std::min(by0, y);
+                by1 = std::max(by1, y);
+            }
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)] = o;
         }
     }
     cairo_surface_destroy(cs);
-    return pic;
+    if (!crop) {
+        bx0 = by0 = 0;
+        bx1 = tw - 1;
+        by1 = th - 1;
+    } else if (bx1 < 0) {
+        return true;  // nothing visible here
+    } else {
+        // A pixel of margin keeps the edges smooth when drawn scaled.
+        bx0 = std::max(0, bx0 - 1);
+        by0 = std::max(0, by0 - 1);
+        bx1 = std::min(tw - 1, bx1 + 1);
+        by1 = std::min(th - 1, by1 + 1);
+    }
+    // Runs of rows that are opaque all across become tiles of their own,
+    // copied without blending (a sky over hills blends only the hills).
+    const int cw = bx1 - bx0 + 1;
+    auto solid = [&](int y) {
+        const Uint32* row = px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tw);
+        for (int x = bx0; x <= bx1; ++x)
+            if ((row[x] >> 24) != 255) return false;
+        return true;
+    };
+    constexpr int kMinSolidRows = 32;
+    struct Band {
+        int y0, y1;
+        bool solid;
+    };
+    std::vector<Band> bands;
+    for (int y = by0; y <= by1;) {
+        int end = y;
+        bool s = solid(y);
+        while (end + 1 <= by1 && solid(end + 1) == s) ++end;
+        if (s && end - y + 1 < kMinSolidRows && !(y == by0 && end == by1)) s = false;  // short runs: not worth a texture
+        if (!bands.empty() && !bands.back().solid && !s) bands.back().y1 = end;
+        else bands.push_back({y, end, s});
+        y = end + 1;
+    }
+    for (const Band& b : bands) {
+        Tile t;
+        const int ch = b.y1 - b.y0 + 1;
+        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cw, ch);
+        if (!t.texture) return false;
+        SDL_UpdateTexture(t.texture, nullptr,
+                          px.data() + static_cast<std::size_t>(b.y0) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(bx0),
+                          tw * 4);
+        SDL_SetTextureBlendMode(t.texture, b.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        t.serial = next_texture_serial();
+        t.x = x0 + bx0;
+        t.y = y0 + b.y0;
+        t.w = cw;
+        t.h = ch;
+        t.opaque = b.solid;
+        out.push_back(t);
+    }
+    return true;
 }
 
-Picture ArtCache::cached(const std::string& key, RsvgHandle* h, int w, int hp, bool crop) {
-    w = std::clamp(w, 1, kMaxSide);
-    hp = std::clamp(hp, 1, kMaxSide);
-    auto& list = textures_[crop ? key : key + "#whole"];
-    for (auto& t : list) {
-        if (near(t.w, w) && near(t.h, hp)) {
+Picture ArtCache::cached(const std::string& key, int w, int hp, Entry*& entry) {
+    Entry& e = textures_[key];
+    entry = &e;
+    Tex* close = nullptr;
+    for (auto& t : e.textures) {
+        if (t.w == w && t.h == hp) {
             t.used = frame_;
             return t.pic;
         }
+        if (!close && near(t.w, w) && near(t.h, hp)) close = &t;
     }
-    Picture pic = rasterise(h, w, hp, crop);
-    if (pic) list.push_back({w, hp, pic, frame_});
+    if (!close) return {};
+    // A size that keeps changing (an animated scale) reuses a near texture;
+    // once it holds still it gets one of its own.
+    auto ask = std::find_if(e.asks.begin(), e.asks.end(), [&](const Ask& a) { return a.w == w && a.h == hp; });
+    if (ask == e.asks.end() || ask->last < frame_ - 1) {
+        std::erase_if(e.asks, [&](const Ask& a) { return a.last < frame_ - 1; });
+        e.asks.push_back({w, hp, frame_, frame_});
+        close->used = frame_;
+        return close->pic;
+    }
+    ask->last = frame_;
+    if (frame_ - ask->since < kSettleFrames) {
+        close->used = frame_;
+        return close->pic;
+    }
+    e.asks.erase(ask);
+    return {};
+}
+
+Picture ArtCache::keep(Entry& e, int w, int hp, Picture pic) {
+    if (pic) e.textures.push_back({w, hp, pic, frame_});
     return pic;
 }
 
-Picture ArtCache::sprite(const std::string& name, int w, int h, bool whole) {
+Picture ArtCache::sprite(const std::string& name, int w, int h, bool whole, SDL_RendererFlip flip) {
     RsvgHandle* hd = handle(name);
     if (!hd) return {};
-    return cached(name, hd, w, h, !whole);
+    clamp_size(w, h);
+    Entry* e = nullptr;
+    Picture pic;
+    if (!whole && flip == SDL_FLIP_NONE) {
+        pic = cached(name, w, h, e);
+    } else {
+        std::string key = name;
+        if (whole) key += "#whole";
+        if (flip & SDL_FLIP_HORIZONTAL) key += "#h";
+        if (flip & SDL_FLIP_VERTICAL) key += "#v";
+        pic = cached(key, w, h, e);
+    }
+    return pic ? pic : keep(*e, w, h, rasterise(hd, w, h, !whole, flip));
 }
 
 Picture ArtCache::svg(const std::string& key, const std::string& source, int w, int h) {
@@ -180,22 +310,18 @@ Picture ArtCache::svg(const std::string& key, const std::string& source, int w, 
         hd = it->second;
     }
     if (!hd) return {};
-    return cached(k, hd, w, h, false);
+    clamp_size(w, h);
+    Entry* e = nullptr;
+    if (Picture pic = cached(k, w, h, e)) return pic;
+    return keep(*e, w, h, rasterise(hd, w, h, false, SDL_FLIP_NONE));
 }
 
 Picture ArtCache::rounded(int w, int h, float radius) {
-    w = std::clamp(w, 1, kMaxSide);
-    h = std::clamp(h, 1, kMaxSide);
+    clamp_size(w, h);
     int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
-    std::string key = "#rounded:" + std::to_string(r);
-    auto& list = textures_[key];
-    for (auto& t : list) {
-        if (near(t.w, w) && near(t.h, h)) {
-            t.used = frame_;
-            return t.pic;
-        }
-    }
-    Picture t = from_cairo(w, h, false, [&](cairo_t* cr) {
+    Entry* e = nullptr;
+    if (Picture pic = cached("#rounded:" + std::to_string(r), w, h, e)) return pic;
+    return keep(*e, w, h, from_cairo(w, h, false, [&](cairo_t* cr) {
         const double x0 = 1, y0 = 1, x1 = w - 1, y1 = h - 1, rr = std::max(0, r - 1);
         cairo_new_path(cr);
         cairo_arc(cr, x1 - rr, y0 + rr, rr, -kPi / 2, 0);
@@ -209,33 +335,29 @@ Picture ArtCache::rounded(int w, int h, float radius) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         return true;
-    });
-    if (t) list.push_back({w, h, t, frame_});
-    return t;
+    }));
 }
 
 void ArtCache::end_frame(long keep) {
     ++frame_;
-    for (auto& [k, list] : textures_) {
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](Tex& t) {
-                                      if (frame_ - t.used <= keep) return false;
-                                      SDL_DestroyTexture(t.pic.texture);
-                                      return true;
-                                  }),
-                   list.end());
+    for (auto& [k, e] : textures_) {
+        std::erase_if(e.textures, [&](Tex& t) {
+            if (frame_ - t.used <= keep) return false;
+            destroy(t.pic);
+            return true;
+        });
     }
 }
 
 void ArtCache::clear() {
-    for (auto& [k, list] : textures_)
-        for (auto& t : list) SDL_DestroyTexture(t.pic.texture);
+    for (auto& [k, e] : textures_)
+        for (auto& t : e.textures) destroy(t.pic);
     textures_.clear();
 }
 
 std::size_t ArtCache::texture_count() const {
     std::size_t n = 0;
-    for (auto& [k, list] : textures_) n += list.size();
+    for (auto& [k, e] : textures_) n += e.textures.size();
     return n;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Sprite art: SVG files (assets/art/NAME.svg) rasterised by librsvg at the
-// size they are drawn at and kept as textures. A texture within 10 % of the
-// wanted size is reused (scaled), so a sprite that grows or shrinks slowly
-// is not rasterised every frame; textures unused for a while are freed.
+// size they are drawn at and kept as textures, so drawing is a 1:1 copy. A
+// size asked for in three frames running gets its own texture; until then
+// (a sprite that grows or shrinks) a texture within 10 % of it is reused,
+// scaled. A picture wider or taller than kTileSide is kept as tiles of at
+// most kTileSide pixels (long roads). Textures unused for a while are freed.
 //
 // A sprite name with no file (or a file librsvg cannot read) is reported on
 // the log once; sprite() returns null for it and the caller draws a plain
@@ -11,7 +13,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,15 +29,29 @@ bool save_png(SDL_Renderer* r, const std::filesystem::path& file);
 // An SVG file rasterised into a w x h surface (the window icon); null on failure.
 SDL_Surface* svg_surface(const std::filesystem::path& file, int w, int h);
 
-// A rasterised picture: its texture holds the part `part` (fractions of the
-// whole picture, x y w h) of it; sprites keep only their non-transparent part
-// so wide, mostly empty layers cost little to draw. An opaque texture is
-// drawn without blending.
-struct Picture {
+constexpr int kTileSide = 2048;
+
+// A number for every texture made, never reused: two textures with the same
+// serial are the same picture even when SDL hands out a freed address again.
+std::uint64_t next_texture_serial();
+
+// One texture of a picture, placed at (x, y) in the picture's pixels.
+struct Tile {
     SDL_Texture* texture = nullptr;
-    SDL_FRect part{0, 0, 1, 1};
+    std::uint64_t serial = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool opaque = false;  // every pixel: copied without blending
+};
+
+// A picture rasterised at w x h pixels, held as tiles; sprites keep only the
+// non-transparent part of each tile, so wide, mostly empty layers cost little
+// to draw, and rows opaque all across are tiles of their own, drawn without
+// blending. `opaque`: every pixel of the picture is.
+struct Picture {
+    std::shared_ptr<const std::vector<Tile>> tiles;
+    int w = 0, h = 0;
     bool opaque = false;
-    explicit operator bool() const { return texture != nullptr; }
+    explicit operator bool() const { return tiles && !tiles->empty(); }
 };
 
 class ArtCache {
@@ -43,9 +61,10 @@ public:
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
 
-    // The sprite drawn at about w x h output pixels; empty when there is no
-    // usable SVG. `whole` keeps the transparent margins (scrolled materials).
-    Picture sprite(const std::string& name, int w, int h, bool whole = false);
+    // The sprite drawn at about w x h output pixels, mirrored as `flip` says;
+    // empty when there is no usable SVG. `whole` keeps the transparent
+    // margins (scrolled materials).
+    Picture sprite(const std::string& name, int w, int h, bool whole = false, SDL_RendererFlip flip = SDL_FLIP_NONE);
     bool exists(const std::string& name);
     // A white rounded rectangle (tint it with colour mod) with a faint darker rim.
     Picture rounded(int w, int h, float radius);
@@ -62,15 +81,29 @@ private:
         Picture pic;
         long used;
     };
+    // A size asked for without a texture of exactly that size: since which frame.
+    struct Ask {
+        int w, h;
+        long since, last;
+    };
+    struct Entry {
+        std::vector<Tex> textures;
+        std::vector<Ask> asks;
+    };
+    using Paint = std::function<bool(cairo_t*)>;
     RsvgHandle* handle(const std::string& name);
-    Picture cached(const std::string& key, RsvgHandle* h, int w, int h_px, bool crop);
-    Picture rasterise(RsvgHandle* h, int w, int h_px, bool crop);
-    Picture from_cairo(int w, int h, bool crop, const std::function<bool(cairo_t*)>& paint);
+    // The kept picture for key at w x h (or one near it while the size is
+    // settling); empty when it must be made (then keep() it in *entry).
+    Picture cached(const std::string& key, int w, int h_px, Entry*& entry);
+    Picture keep(Entry& e, int w, int h_px, Picture pic);
+    Picture rasterise(RsvgHandle* h, int w, int h_px, bool crop, SDL_RendererFlip flip);
+    Picture from_cairo(int w, int h, bool crop, const Paint& paint);
+    bool tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, std::vector<Tile>& out, bool& opaque);
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;
     std::map<std::string, RsvgHandle*> handles_;  // null: missing or broken
-    std::map<std::string, std::vector<Tex>> textures_;
+    std::map<std::string, Entry> textures_;
     long frame_ = 0;
 };
 

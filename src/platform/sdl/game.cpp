@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <unistd.h>
@@ -45,6 +46,8 @@ const char* const kGameUsage =
     "  --fullscreen        start full screen (default: a window; F11 switches at any time)\n"
     "  --windowed WxH      window size (default: 1280x720)\n"
     "  --log FILE          write the platform log to FILE (- for standard error; default: no log)\n"
+    "  --renderer MODE     how frames are drawn: software, accelerated or auto (default: auto,\n"
+    "                      the GPU's renderer unless its OpenGL is a software one)\n"
     "  --version           print the version\n"
     "  --help              this text\n"
     "\n"
@@ -61,7 +64,8 @@ const char* const kGameUsage =
     "                      (default: no screenshot)\n"
     "  --shot-scene NAME   the scene --screenshot waits for (default: the start scene)\n"
     "  --shot-delay S      seconds of that scene before the screenshot (default: 1)\n"
-    "  --bench SCENE       print the work time of --bench-frames frames of SCENE, then quit\n"
+    "  --bench SCENE       print the work time of --bench-frames frames of SCENE and how many of\n"
+    "                      them were presented (the others were unchanged), then quit\n"
     "                      (default: no benchmark)\n"
     "  --bench-frames N    frames --bench measures (default: 600)\n";
 
@@ -74,6 +78,65 @@ std::optional<std::pair<int, int>> parse_size(const std::string& s) {
     auto h = parse_int(s.substr(x + 1));
     if (!w || !h || *w < 160 || *h < 90 || *w > 16384 || *h > 16384) return std::nullopt;
     return std::pair{*w, *h};
+}
+
+int render_driver(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::string_view(info.name) == name) return i;
+    }
+    return -1;
+}
+
+SDL_Renderer* software_renderer(SDL_Window* w) { return SDL_CreateRenderer(w, render_driver("software"), SDL_RENDERER_SOFTWARE); }
+
+// Is there a graphics device an OpenGL driver could use? Without one, any
+// OpenGL here is a software rasteriser.
+bool has_gpu_device() {
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+// The OpenGL renderer's name from the current context (empty when unknown).
+std::string gl_renderer_name() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* create_renderer(SDL_Window* w, RendererChoice choice) {
+    const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    if (choice == RendererChoice::Software) return software_renderer(w);
+    if (choice == RendererChoice::Auto) {
+        // A driver named in SDL_RENDER_DRIVER is the user's choice.
+        if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && *hint) {
+            if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, accelerated)) return r;
+            return software_renderer(w);
+        }
+        if (!has_gpu_device()) {
+            log("window: no graphics device; drawing with the software renderer");
+            return software_renderer(w);
+        }
+    }
+    SDL_Renderer* r = nullptr;
+    for (int i = 0; i < SDL_GetNumRenderDrivers() && !r; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED))
+            r = SDL_CreateRenderer(w, i, accelerated);
+    }
+    if (!r) return software_renderer(w);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if (choice == RendererChoice::Auto && info.name && std::string_view(info.name).starts_with("opengl")) {
+        std::string gl = gl_renderer_name();
+        if (is_software_gl(gl)) {
+            log("window: OpenGL is " + gl + ", a software rasteriser; drawing with the software renderer");
+            SDL_DestroyRenderer(r);
+            return software_renderer(w);
+        }
+    }
+    return r;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
@@ -102,6 +165,14 @@ std::string fixed(double v, int digits) {
 }
 
 }  // namespace
+
+bool is_software_gl(std::string_view renderer) {
+    std::string s(renderer);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (s.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 ParsedOptions parse_game_options(const std::vector<std::string>& args) {
     GameOptions o;
@@ -134,7 +205,7 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
             o.log_ui = true;
         } else if (a == "--lang" || a == "--data-dir" || a == "--windowed" || a == "--ads" || a == "--log" ||
                    a == "--scenes" || a == "--scene" || a == "--screenshot" || a == "--shot-scene" ||
-                   a == "--shot-delay" || a == "--bench" || a == "--bench-frames") {
+                   a == "--shot-delay" || a == "--bench" || a == "--bench-frames" || a == "--renderer") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--lang") o.lang = v;
             else if (a == "--data-dir") o.data_dir = v;
@@ -155,6 +226,11 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
                 else if (v == "slow") o.ads = ads::Fill::Slow;
                 else if (v == "fail-show") o.ads = ads::Fill::FailShow;
                 else return fail("unknown --ads mode '" + v + "'");
+            } else if (a == "--renderer") {
+                if (v == "auto") o.renderer = RendererChoice::Auto;
+                else if (v == "software") o.renderer = RendererChoice::Software;
+                else if (v == "accelerated") o.renderer = RendererChoice::Accelerated;
+                else return fail("unknown --renderer mode '" + v + "' (software, accelerated or auto)");
             } else if (a == "--shot-delay") {
                 auto f = parse_float(v);
                 if (!f || *f < 0) return fail("--shot-delay needs seconds, got '" + v + "'");
@@ -180,6 +256,10 @@ AssetDirs find_asset_dirs(const std::filesystem::path& exe) {
 }
 
 namespace {
+
+// Frames in a row with nothing drawn and no input after which the screen is
+// still (see FramePacer).
+constexpr int kStillFrames = 30;
 
 // The frame loop and everything it owns.
 class Game {
@@ -207,6 +287,7 @@ private:
     void after_frame(double work_start);
     void log_buttons();
     void toggle_fullscreen();
+    bool shot_due() const;
 
     const GameOptions& o_;
     std::chrono::steady_clock::time_point t0_;
@@ -237,6 +318,7 @@ private:
     bool shot_taken_ = false;
     int bench_skip_ = 60;
     std::vector<double> bench_;
+    std::uint64_t bench_presented_ = 0;
 };
 
 bool Game::open_window() {
@@ -250,8 +332,7 @@ bool Game::open_window() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = create_renderer(window_, o_.renderer);
     if (!renderer_) {
         std::string why = SDL_GetError();
         log("window: no renderer: " + why);
@@ -329,6 +410,8 @@ void Game::handle(const SDL_Event& ev) {
                 engine_->release_keys();
                 controls_->release_all();
             }
+            // Exposed, resized, shown again...: the window's picture may be gone.
+            scene_renderer_->invalidate();
             break;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
@@ -336,6 +419,12 @@ void Game::handle(const SDL_Event& ev) {
             break;
         default: break;
     }
+}
+
+bool Game::shot_due() const {
+    if (!o_.screenshot || shot_taken_) return false;
+    const std::string& want = o_.shot_scene.empty() ? o_.start_scene : o_.shot_scene;
+    return scene_ == want && !scene_fresh_ && scene_time_ >= o_.shot_delay;
 }
 
 void Game::log_buttons() {
@@ -381,7 +470,7 @@ void Game::after_frame(double work_start) {
     ad_logged_ = showing;
     if (!o_.bench_scene.empty() && scene_ == o_.bench_scene) {
         if (bench_skip_ > 0) {
-            --bench_skip_;
+            if (--bench_skip_ == 0) bench_presented_ = scene_renderer_->frames_presented();
         } else {
             bench_.push_back((now - work_start) * 1000.0);
             if (static_cast<int>(bench_.size()) >= o_.bench_frames) {
@@ -393,7 +482,8 @@ void Game::after_frame(double work_start) {
                 mean /= static_cast<double>(v.size());
                 std::cout << "{\"scene\": \"" << scene_ << "\", \"frames\": " << v.size() << ", \"median_ms\": "
                           << fixed(q(0.5), 3) << ", \"p99_ms\": " << fixed(q(0.99), 3) << ", \"mean_ms\": "
-                          << fixed(mean, 3) << ", \"max_ms\": " << fixed(v.back(), 3) << "}" << std::endl;
+                          << fixed(mean, 3) << ", \"max_ms\": " << fixed(v.back(), 3) << ", \"presented\": "
+                          << scene_renderer_->frames_presented() - bench_presented_ << "}" << std::endl;
                 running_ = false;
             }
         }
@@ -461,9 +551,7 @@ int Game::run() {
         }
     };
     scene_renderer_->before_present = [this](SDL_Renderer* r) {
-        if (!o_.screenshot || shot_taken_) return;
-        const std::string& want = o_.shot_scene.empty() ? o_.start_scene : o_.shot_scene;
-        if (scene_ != want || scene_fresh_ || scene_time_ < o_.shot_delay) return;
+        if (!shot_due()) return;
         shot_taken_ = true;
         if (save_png(r, *o_.screenshot)) log("window: screenshot of '" + scene_ + "' saved to " + o_.screenshot->string());
         else log("window: screenshot " + o_.screenshot->string() + " could not be written");
@@ -500,27 +588,40 @@ int Game::run() {
 
     bool vsync_paced = vsync_;
     int fast_frames = 0;
+    int still_frames = 0;
+    bool woke_still = false;  // the last wait was a still screen's, and no input ended it
     while (running_) {
         double start = seconds_since(t0_);
         int fps = FramePacer::effective_fps(app_->target_frame_rate());
-        float dt = pacer_.begin(start, fps);
+        bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+        float dt = pacer_.begin(start, fps, woke_still && !input ? kStillPeriod : kMaxFrameTime);
+        woke_still = false;
         pointer_->set_modal(sdk_->showing());
         // Keys held in the game let go when the card comes up, as a finger does.
         if (sdk_->showing() && !card_up_) engine_->release_keys();
         card_up_ = sdk_->showing();
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) handle(ev);
+        bool events = false;
+        while (SDL_PollEvent(&ev)) {
+            handle(ev);
+            events = true;
+        }
         if (!running_) break;
+        // A still picture is not drawn again, but a screenshot needs one drawn.
+        if (shot_due()) scene_renderer_->invalidate();
+        std::uint64_t presented = scene_renderer_->frames_presented();
         if (engine_->scene()) engine_->frame(dt);
         else scene_renderer_->draw(*engine_);
+        bool drawn = scene_renderer_->frames_presented() != presented;
         mixer_->sync(*engine_);
         after_frame(start);
         if (app_->quit_requested()) running_ = false;
         if (!running_) break;
+        still_frames = drawn || events ? 0 : still_frames + 1;
         // Vsync paces only when the display runs at the target rate and
         // presenting really waits; otherwise sleep to the frame grid.
         double end = seconds_since(t0_);
-        if (vsync_paced) {
+        if (vsync_paced && drawn) {
             SDL_DisplayMode mode{};
             bool same_rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && std::abs(mode.refresh_rate - fps) <= 1;
             fast_frames = (end - start) < 0.5 / fps ? fast_frames + 1 : 0;
@@ -529,9 +630,17 @@ int Game::run() {
                 log("window: pacing frames by timer");
             }
         }
-        if (!vsync_paced) {
+        if (!vsync_paced || !drawn) {
             double wait = pacer_.next_start() - end;
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            if (still_frames >= kStillFrames && o_.bench_scene.empty()) {
+                // A screen that has not changed for a while and gets no input
+                // runs fewer frames, waking at once for input.
+                wait = start + kStillPeriod - end;
+                if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+                woke_still = true;
+            } else if (wait > 0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            }
         }
     }
     return 0;

@@ -3,11 +3,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ads/ads.hpp"
 
 namespace rw::sdl {
+
+// Which SDL renderer draws: the software one, the GPU's, or the GPU's unless
+// the only OpenGL is a software rasteriser (then the software renderer,
+// which costs a fraction of the CPU time).
+enum class RendererChoice { Auto, Software, Accelerated };
 
 struct GameOptions {
     std::string lang;  // device language for the first-run default; empty: from the environment
@@ -18,6 +24,7 @@ struct GameOptions {
     // A desktop has no ad network: every interstitial load ends in no fill.
     ads::Fill ads = ads::Fill::None;
     std::optional<std::filesystem::path> log_file;  // "-" is standard error
+    RendererChoice renderer = RendererChoice::Auto;
     // Development and test options.
     std::optional<std::filesystem::path> scenes_dir;
     std::string start_scene = "splash";
@@ -36,6 +43,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions parse_game_options(const std::vector<std::string>& args);
+// Does an OpenGL renderer name (GL_RENDERER) name a software rasteriser?
+bool is_software_gl(std::string_view renderer);
 extern const char* const kGameUsage;
 
 // Runs the game; returns the process exit code.

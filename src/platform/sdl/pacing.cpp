@@ -4,7 +4,7 @@
 
 namespace rw::sdl {
 
-float FramePacer::begin(double now, int fps) {
+float FramePacer::begin(double now, int fps, float cap) {
     double period = 1.0 / effective_fps(fps);
     float dt;
     if (first_) {
@@ -12,7 +12,7 @@ float FramePacer::begin(double now, int fps) {
         dt = static_cast<float>(period);
         next_ = now;
     } else {
-        dt = static_cast<float>(std::clamp(now - last_, 0.0, static_cast<double>(kMaxFrameTime)));
+        dt = static_cast<float>(std::clamp(now - last_, 0.0, static_cast<double>(cap)));
     }
     last_ = now;
     next_ += period;

@@ -11,6 +11,7 @@
 namespace rw::sdl {
 
 constexpr float kMaxFrameTime = 0.05f;
+constexpr float kStillPeriod = 0.1f;
 constexpr int kDefaultFps = 60;
 
 class FramePacer {
@@ -18,8 +19,8 @@ public:
     // The frame rate the pacer keeps for a target (unset or nonsense: 60).
     static int effective_fps(int target) { return target > 0 && target <= 1000 ? target : kDefaultFps; }
 
-    // A frame begins at `now` (seconds); returns its frame time.
-    float begin(double now, int fps);
+    // A frame begins at `now` (seconds); returns its frame time, at most `cap`.
+    float begin(double now, int fps, float cap = kMaxFrameTime);
     // When the frame that began last may be followed by the next (seconds).
     double next_start() const { return next_; }
 

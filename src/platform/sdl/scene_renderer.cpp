@@ -21,6 +21,20 @@ float frac(float v) {
     return f >= 1.0f ? 0.0f : f;
 }
 
+SDL_Color colour_bytes(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+bool same_rect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool same_frect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool same_colour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Does an opaque command paint every pixel of the picture?
+bool covers(const DrawCmd& c, const SDL_Rect& pic) {
+    if (c.blend != SDL_BLENDMODE_NONE || c.kind == DrawCmd::Kind::CopyEx || !same_rect(c.clip, pic)) return false;
+    if (c.kind == DrawCmd::Kind::Fill && c.colour.a != 255) return false;
+    return c.dst.x <= static_cast<float>(pic.x) && c.dst.y <= static_cast<float>(pic.y) &&
+           c.dst.x + c.dst.w >= static_cast<float>(pic.x + pic.w) && c.dst.y + c.dst.h >= static_cast<float>(pic.y + pic.h);
+}
+
 Color pressed_look(Color c) { return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a}; }
 Color dimmed_look(Color c) {
     return {c.r * 0.55f + 0.45f * 0.62f, c.g * 0.55f + 0.45f * 0.62f, c.b * 0.55f + 0.45f * 0.62f, c.a * 0.6f};
@@ -63,30 +77,57 @@ SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_d
 
 SceneRenderer::~SceneRenderer() = default;
 
+bool DrawCmd::same(const DrawCmd& o) const {
+    return kind == o.kind && blend == o.blend && serial == o.serial && same_colour(colour, o.colour) &&
+           same_rect(clip, o.clip) && same_rect(src, o.src) && same_frect(dst, o.dst) && angle == o.angle &&
+           centre.x == o.centre.x && centre.y == o.centre.y;
+}
+
 void SceneRenderer::draw(Engine& engine) {
-    render(engine);
-    if (before_present) before_present(r_);
-    SDL_RenderPresent(r_);
+    build(engine);
+    bool same = !dirty_ && out_w_ == last_w_ && out_h_ == last_h_ && cmds_.size() == last_.size() &&
+                std::equal(cmds_.begin(), cmds_.end(), last_.begin(), [](const DrawCmd& a, const DrawCmd& b) { return a.same(b); });
+    if (!same) {
+        execute();
+        if (before_present) before_present(r_);
+        SDL_RenderPresent(r_);
+        ++presented_;
+        std::swap(cmds_, last_);
+        last_w_ = out_w_;
+        last_h_ = out_h_;
+        dirty_ = false;
+    }
+    art_->end_frame();
+    text_->end_frame();
+}
+
+void SceneRenderer::render(Engine& engine) {
+    build(engine);
+    execute();
+    art_->end_frame();
+    text_->end_frame();
 }
 
 void SceneRenderer::reset() {
     art_->clear();
     text_->clear();
+    last_.clear();
+    dirty_ = true;
 }
 
-void SceneRenderer::set_clip_to_picture() {
-    SDL_Rect clip{static_cast<int>(std::lround(vp_.ox)), static_cast<int>(std::lround(vp_.oy)),
-                  static_cast<int>(std::lround(vp_.width())), static_cast<int>(std::lround(vp_.height()))};
-    SDL_RenderSetClipRect(r_, &clip);
+void SceneRenderer::set_clip_to_picture() { clip_ = picture_; }
+
+void SceneRenderer::push(DrawCmd c) {
+    c.clip = clip_;
+    cmds_.push_back(c);
 }
 
-void SceneRenderer::render(Engine& e) {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r_, &ow, &oh);
-    vp_ = Viewport::fit(ow, oh);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(r_);
+void SceneRenderer::build(Engine& e) {
+    cmds_.clear();
+    SDL_GetRendererOutputSize(r_, &out_w_, &out_h_);
+    vp_ = Viewport::fit(out_w_, out_h_);
+    picture_ = {static_cast<int>(std::lround(vp_.ox)), static_cast<int>(std::lround(vp_.oy)),
+                static_cast<int>(std::lround(vp_.width())), static_cast<int>(std::lround(vp_.height()))};
     set_clip_to_picture();
     fill(kDesignW / 2, kDesignH / 2, kDesignW, kDesignH, kBackground);
     if (e.scene()) {
@@ -100,24 +141,73 @@ void SceneRenderer::render(Engine& e) {
         set_clip_to_picture();
         overlay(*this);
     }
+    // The letterbox bars, where there are any: the picture covers the rest.
+    const SDL_Rect& p = picture_;
+    clip_ = {0, 0, 0, 0};
+    SDL_Rect bars[] = {{0, 0, out_w_, p.y},
+                       {0, p.y + p.h, out_w_, out_h_ - p.y - p.h},
+                       {0, p.y, p.x, p.h},
+                       {p.x + p.w, p.y, out_w_ - p.x - p.w, p.h}};
+    for (const SDL_Rect& b : bars) {
+        if (b.w <= 0 || b.h <= 0) continue;
+        DrawCmd c;
+        c.colour = kBars;
+        c.dst = {static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w), static_cast<float>(b.h)};
+        push(c);
+    }
+}
+
+void SceneRenderer::execute() {
+    // Everything under the last opaque layer over the whole picture is hidden.
+    std::size_t first = 0;
+    for (std::size_t i = cmds_.size(); i-- > 0;) {
+        if (covers(cmds_[i], picture_)) {
+            first = i;
+            break;
+        }
+    }
+    SDL_Rect clip{-1, -1, -1, -1};
+    for (std::size_t i = first; i < cmds_.size(); ++i) {
+        const DrawCmd& c = cmds_[i];
+        if (!same_rect(c.clip, clip)) {
+            clip = c.clip;
+            SDL_RenderSetClipRect(r_, clip.w > 0 ? &clip : nullptr);
+        }
+        switch (c.kind) {
+            case DrawCmd::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(r_, c.blend);
+                SDL_SetRenderDrawColor(r_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+                SDL_RenderFillRectF(r_, &c.dst);
+                break;
+            case DrawCmd::Kind::Copy:
+            case DrawCmd::Kind::CopyEx: {
+                SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
+                SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+                const SDL_Rect* src = c.src.w > 0 ? &c.src : nullptr;
+                if (c.kind == DrawCmd::Kind::Copy) {
+                    SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                                 static_cast<int>(c.dst.h)};
+                    SDL_RenderCopy(r_, c.texture, src, &dst);
+                } else {
+                    SDL_RenderCopyExF(r_, c.texture, src, &c.dst, c.angle, &c.centre, SDL_FLIP_NONE);
+                }
+                break;
+            }
+        }
+    }
     SDL_RenderSetClipRect(r_, nullptr);
-    art_->end_frame();
-    text_->end_frame();
 }
 
 void SceneRenderer::draw_world(Engine& e) {
-    struct Item {
-        int order;
-        Object* o;
-        SpriteDisplay* s;
-    };
-    std::vector<Item> items;
+    auto& items = world_items_;
+    items.clear();
     for (Object* o : e.all_objects()) {
         if (o->get<RectBox>() || !o->active_in_hierarchy()) continue;
-        for (auto* s : o->get_all<SpriteDisplay>())
-            if (s->enabled()) items.push_back({s->order, o, s});
+        for (auto& c : o->components())
+            if (auto* s = component_cast<SpriteDisplay>(c.get()); s && s->enabled()) items.push_back({s->order, o, s});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
     for (auto& it : items) draw_sprite(*it.o, *it.s);
 }
 
@@ -132,23 +222,23 @@ void SceneRenderer::draw_sprite(Object& o, SpriteDisplay& s) {
     int flip = SDL_FLIP_NONE;
     if (s.size.x * sc.x < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (s.size.y * sc.y < 0) flip |= SDL_FLIP_VERTICAL;
-    const Vec2* uv = nullptr;
-    if (auto* m = o.get<Material>()) uv = &m->offset;
+    auto* m = o.get<Material>();
+    // A mirrored picture scrolls the other way in its mirrored texture.
+    Vec2 shift{0, 0};
+    if (m) shift = {frac((flip & SDL_FLIP_HORIZONTAL) ? -m->offset.x : m->offset.x),
+                    frac((flip & SDL_FLIP_VERTICAL) ? -m->offset.y : m->offset.y)};
     double angle = -o.world_rotation();
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    if (Picture t = art_->sprite(s.sprite.name, iw, ih, uv != nullptr)) {
-        quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, static_cast<SDL_RendererFlip>(flip), uv, s.color);
+    if (Picture t = art_->sprite(s.sprite.name, iw, ih, m != nullptr, static_cast<SDL_RendererFlip>(flip))) {
+        quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, shift, s.color);
     } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.18f)) {
-        quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, SDL_FLIP_NONE, nullptr, times(pastel_for(s.sprite.name), s.color));
+        quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, {0, 0}, times(pastel_for(s.sprite.name), s.color));
     }
 }
 
 void SceneRenderer::draw_ui(Engine& e) {
-    struct Item {
-        int order;
-        Object* o;
-    };
-    std::vector<Item> items;
+    auto& items = ui_items_;
+    items.clear();
     for (Object* o : e.all_objects()) {
         if (!o->active_in_hierarchy()) continue;
         bool ui = o->get<RectBox>() != nullptr;
@@ -159,7 +249,7 @@ void SceneRenderer::draw_ui(Engine& e) {
         auto* canvas = o->get_in_parents<Canvas>();
         items.push_back({canvas ? canvas->order : 0, o});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
     for (auto& it : items) draw_ui_object(e, *it.o);
 }
 
@@ -192,19 +282,18 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
         Vec2 tl = vp_.to_output({c.x - sz.x / 2, c.y - sz.y / 2});
         float w = sz.x * vp_.scale, h = sz.y * vp_.scale;
         int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-        const Vec2* uv = nullptr;
-        if (auto* m = o.get<Material>()) uv = &m->offset;
+        auto* m = o.get<Material>();
+        Vec2 shift = m ? Vec2{frac(m->offset.x), frac(m->offset.y)} : Vec2{0, 0};
         if (name.empty()) {
             if (round_plain) {
-                if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f))
-                    quad(t, tl.x, tl.y, w, h, 0, SDL_FLIP_NONE, nullptr, col);
+                if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) quad(t, tl.x, tl.y, w, h, 0, {0, 0}, col);
             } else {
                 fill(c.x, c.y, sz.x, sz.y, col);
             }
-        } else if (Picture t = art_->sprite(name, iw, ih, uv != nullptr)) {
-            quad(t, tl.x, tl.y, w, h, 0, SDL_FLIP_NONE, uv, col);
+        } else if (Picture t = art_->sprite(name, iw, ih, m != nullptr)) {
+            quad(t, tl.x, tl.y, w, h, 0, shift, col);
         } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) {
-            quad(t, tl.x, tl.y, w, h, 0, SDL_FLIP_NONE, nullptr, times(pastel_for(name), col));
+            quad(t, tl.x, tl.y, w, h, 0, {0, 0}, times(pastel_for(name), col));
         }
     };
     if (auto* img = o.get<UiImage>(); img && img->enabled()) {
@@ -220,55 +309,60 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
     }
 }
 
-void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, double angle, SDL_RendererFlip flip,
-                         const Vec2* uv, Color c) {
-    SDL_Texture* t = p.texture;
-    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(t, byte(c.a));
-    SDL_SetTextureBlendMode(t, p.opaque && c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    float u = uv ? frac(uv->x) : 0.0f, v = uv ? frac(uv->y) : 0.0f;
-    if (u == 0.0f && v == 0.0f) {
-        // The texture may hold only the visible part of the picture.
-        float px0 = p.part.x, py0 = p.part.y;
-        if (flip & SDL_FLIP_HORIZONTAL) px0 = 1 - p.part.x - p.part.w;
-        if (flip & SDL_FLIP_VERTICAL) py0 = 1 - p.part.y - p.part.h;
-        float sx = x + px0 * w, sy = y + py0 * h, sw = p.part.w * w, sh = p.part.h * h;
-        if (angle == 0.0 && flip == SDL_FLIP_NONE) {
-            // Whole pixels: a texture made at its drawn size is copied, not rescaled.
-            int x0 = static_cast<int>(std::lround(sx)), y0 = static_cast<int>(std::lround(sy));
-            SDL_Rect dst{x0, y0, static_cast<int>(std::lround(sx + sw)) - x0, static_cast<int>(std::lround(sy + sh)) - y0};
-            SDL_RenderCopy(r_, t, nullptr, &dst);
-            return;
-        }
-        SDL_FRect dst{sx, sy, sw, sh};
-        SDL_FPoint centre{x + w / 2 - sx, y + h / 2 - sy};
-        SDL_RenderCopyExF(r_, t, nullptr, &dst, angle, &centre, flip);
-        return;
+void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, double angle, Vec2 shift, Color c) {
+    // A size within a pixel of the texture's is the texture's: copied, not rescaled.
+    const bool one = std::fabs(w - static_cast<float>(p.w)) <= 1.0f && std::fabs(h - static_cast<float>(p.h)) <= 1.0f;
+    if (one) {
+        x = std::round(x);
+        y = std::round(y);
+        w = static_cast<float>(p.w);
+        h = static_cast<float>(p.h);
     }
-    // The picture wraps: up to four pieces, each turned about the quad's centre.
-    struct Span {
-        float s0, s1, d0, d1;  // texture and quad fractions
-    };
-    std::vector<Span> xs, ys;
-    if (u == 0.0f) xs.push_back({0, 1, 0, 1});
-    else xs = {{u, 1, 0, 1 - u}, {0, u, 1 - u, 1}};
-    // The offset's v runs upwards; texture rows run down.
-    if (v == 0.0f) ys.push_back({0, 1, 0, 1});
-    else ys = {{0, 1 - v, v, 1}, {1 - v, 1, 0, v}};
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    for (auto& sx : xs) {
-        for (auto& sy : ys) {
-            int x0 = static_cast<int>(std::lround(sx.s0 * tw)), x1 = static_cast<int>(std::lround(sx.s1 * tw));
-            int y0 = static_cast<int>(std::lround(sy.s0 * th)), y1 = static_cast<int>(std::lround(sy.s1 * th));
-            if (x1 <= x0 || y1 <= y0) continue;
-            SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
-            float dx0 = sx.d0, dx1 = sx.d1, dy0 = sy.d0, dy1 = sy.d1;
-            if (flip & SDL_FLIP_HORIZONTAL) std::tie(dx0, dx1) = std::pair{1 - dx1, 1 - dx0};
-            if (flip & SDL_FLIP_VERTICAL) std::tie(dy0, dy1) = std::pair{1 - dy1, 1 - dy0};
-            SDL_FRect dst{x + dx0 * w, y + dy0 * h, (dx1 - dx0) * w, (dy1 - dy0) * h};
-            SDL_FPoint centre{x + w / 2 - dst.x, y + h / 2 - dst.y};
-            SDL_RenderCopyExF(r_, t, &src, &dst, angle, &centre, flip);
+    const float kx = w / static_cast<float>(p.w), ky = h / static_cast<float>(p.h);
+    // The shift in whole picture pixels: output column q shows picture column q + sx.
+    const int sx = static_cast<int>(std::lround(shift.x * static_cast<float>(p.w))) % p.w;
+    const int sy = static_cast<int>(std::lround(shift.y * static_cast<float>(p.h))) % p.h;
+    const int xs[2] = {-sx, p.w - sx}, ys[2] = {sy - p.h, sy};
+    const int nx = sx ? 2 : 1, ny = sy ? 2 : 1;
+    DrawCmd cmd;
+    cmd.colour = colour_bytes(c);
+    for (const Tile& t : *p.tiles) {
+        cmd.blend = t.opaque && c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        for (int ix = 0; ix < nx; ++ix) {
+            const int ox = sx ? xs[ix] : 0;
+            const int a0 = std::max(0, t.x + ox), a1 = std::min(p.w, t.x + t.w + ox);
+            if (a1 <= a0) continue;
+            for (int iy = 0; iy < ny; ++iy) {
+                const int oy = sy ? ys[iy] : 0;
+                const int b0 = std::max(0, t.y + oy), b1 = std::min(p.h, t.y + t.h + oy);
+                if (b1 <= b0) continue;
+                cmd.texture = t.texture;
+                cmd.serial = t.serial;
+                const bool whole = a0 - ox == t.x && b0 - oy == t.y && a1 - a0 == t.w && b1 - b0 == t.h;
+                cmd.src = whole ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{a0 - ox - t.x, b0 - oy - t.y, a1 - a0, b1 - b0};
+                const float fx0 = x + static_cast<float>(a0) * kx, fx1 = x + static_cast<float>(a1) * kx;
+                const float fy0 = y + static_cast<float>(b0) * ky, fy1 = y + static_cast<float>(b1) * ky;
+                if (angle == 0.0) {
+                    // Whole pixels, so neighbouring pieces meet without a seam.
+                    cmd.kind = DrawCmd::Kind::Copy;
+                    const float x0 = std::round(fx0), y0 = std::round(fy0);
+                    cmd.dst = {x0, y0, std::round(fx1) - x0, std::round(fy1) - y0};
+                    cmd.angle = 0;
+                    cmd.centre = {0, 0};
+                } else {
+                    cmd.kind = DrawCmd::Kind::CopyEx;
+                    cmd.dst = {fx0, fy0, fx1 - fx0, fy1 - fy0};
+                    cmd.angle = angle;
+                    cmd.centre = {x + w / 2 - fx0, y + h / 2 - fy0};
+                }
+                if (cmd.dst.w <= 0 || cmd.dst.h <= 0) continue;
+                // Pieces out of sight (most of a long road) are left out.
+                if (angle == 0.0 && clip_.w > 0 &&
+                    (cmd.dst.x >= static_cast<float>(clip_.x + clip_.w) || cmd.dst.y >= static_cast<float>(clip_.y + clip_.h) ||
+                     cmd.dst.x + cmd.dst.w <= static_cast<float>(clip_.x) || cmd.dst.y + cmd.dst.h <= static_cast<float>(clip_.y)))
+                    continue;
+                push(cmd);
+            }
         }
     }
 }
@@ -276,10 +370,12 @@ void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, d
 void SceneRenderer::fill(float cx, float cy, float w, float h, Color c) {
     if (c.a <= 0) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
-    SDL_FRect r{tl.x, tl.y, w * vp_.scale, h * vp_.scale};
-    SDL_SetRenderDrawBlendMode(r_, c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    SDL_RenderFillRectF(r_, &r);
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Fill;
+    cmd.dst = {tl.x, tl.y, w * vp_.scale, h * vp_.scale};
+    cmd.blend = c.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    cmd.colour = colour_bytes(c);
+    push(cmd);
 }
 
 void SceneRenderer::rounded(float cx, float cy, float w, float h, float radius, Color c) {
@@ -287,13 +383,13 @@ void SceneRenderer::rounded(float cx, float cy, float w, float h, float radius, 
     float ow = w * vp_.scale, oh = h * vp_.scale;
     if (Picture t = art_->rounded(static_cast<int>(std::lround(ow)), static_cast<int>(std::lround(oh)),
                                        radius * vp_.scale))
-        quad(t, tl.x, tl.y, ow, oh, 0, SDL_FLIP_NONE, nullptr, c);
+        quad(t, tl.x, tl.y, ow, oh, 0, {0, 0}, c);
 }
 
 void SceneRenderer::texture(const Picture& t, float cx, float cy, float w, float h, Color c) {
     if (!t) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
-    quad(t, tl.x, tl.y, w * vp_.scale, h * vp_.scale, 0, SDL_FLIP_NONE, nullptr, c);
+    quad(t, tl.x, tl.y, w * vp_.scale, h * vp_.scale, 0, {0, 0}, c);
 }
 
 void SceneRenderer::text(const void* owner, const std::string& s, float cx, float cy, float w, float h,
@@ -302,20 +398,23 @@ void SceneRenderer::text(const void* owner, const std::string& s, float cx, floa
     int bw = static_cast<int>(std::lround(w * vp_.scale)), bh = static_cast<int>(std::lround(h * vp_.scale));
     int px = std::max(1, static_cast<int>(std::lround(font_size * vp_.scale)));
     if (bw < 1 || bh < 1) return;
-    const TextImage& img = text_->get(owner, s, bw, bh, px, align);
+    // The colour is in the texture: a plain copy, no modulation.
+    const TextImage& img = text_->get(owner, s, bw, bh, px, align, colour_bytes(c));
     if (!img.texture) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     tl = {std::round(tl.x), std::round(tl.y)};
-    SDL_SetTextureColorMod(img.texture, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(img.texture, byte(c.a));
-    SDL_Rect dst{static_cast<int>(std::lround(tl.x + img.x)), static_cast<int>(std::lround(tl.y + img.y)), img.w, img.h};
     // Nothing leaves the box: glyph overhangs, or text that overflows even at the smallest size.
-    SDL_Rect pic{static_cast<int>(std::lround(vp_.ox)), static_cast<int>(std::lround(vp_.oy)),
-                 static_cast<int>(std::lround(vp_.width())), static_cast<int>(std::lround(vp_.height()))};
     SDL_Rect box{static_cast<int>(tl.x), static_cast<int>(tl.y), bw, bh}, both;
-    if (SDL_IntersectRect(&pic, &box, &both)) {
-        SDL_RenderSetClipRect(r_, &both);
-        SDL_RenderCopy(r_, img.texture, nullptr, &dst);
+    if (SDL_IntersectRect(&picture_, &box, &both)) {
+        DrawCmd cmd;
+        cmd.kind = DrawCmd::Kind::Copy;
+        cmd.blend = SDL_BLENDMODE_BLEND;
+        cmd.texture = img.texture;
+        cmd.serial = img.serial;
+        cmd.dst = {static_cast<float>(std::lround(tl.x + img.x)), static_cast<float>(std::lround(tl.y + img.y)),
+                   static_cast<float>(img.w), static_cast<float>(img.h)};
+        clip_ = both;
+        push(cmd);
     }
     set_clip_to_picture();
 }

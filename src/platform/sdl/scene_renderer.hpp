@@ -18,12 +18,23 @@
 // not interactable is drawn faded, and so are the labels on it.
 // A sprite name with no art is drawn as a soft rounded rectangle in a pastel
 // colour of its own (times the tint).
+//
+// A frame is first written down as a draw list (what texture goes where, in
+// which colour, through which clip); a frame whose list equals the last
+// one's is neither drawn nor presented, until invalidate() (window events).
+// Pictures are made at the size they are drawn and copied 1:1 (a size within
+// a pixel of the texture's is taken as the texture's); drawing starts at the
+// last opaque layer that covers the whole picture, and the letterbox bars
+// are filled only where there are bars.
 #include <SDL.h>
+
+#include <cstdint>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/sdl/art.hpp"
@@ -35,15 +46,39 @@ namespace rw::sdl {
 // A pastel colour that is always the same for a name.
 Color pastel_for(const std::string& name);
 
+// One drawing operation of a frame. Textures are compared by serial, never
+// by address.
+struct DrawCmd {
+    enum class Kind : std::uint8_t { Fill, Copy, CopyEx };
+    Kind kind = Kind::Fill;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color colour{255, 255, 255, 255};  // the fill, or the texture's modulation
+    SDL_Rect clip{0, 0, 0, 0};             // empty: the whole output
+    std::uint64_t serial = 0;
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{0, 0, 0, 0};  // empty: the whole texture
+    SDL_FRect dst{0, 0, 0, 0};
+    double angle = 0;
+    SDL_FPoint centre{0, 0};
+    bool same(const DrawCmd& o) const;
+};
+
 class SceneRenderer : public Renderer {
 public:
     SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir);
     ~SceneRenderer() override;
 
-    // Draws the whole frame, runs before_present, then presents.
+    // Draws the whole frame, runs before_present, then presents; does
+    // nothing when the frame is the same as the last one presented.
     void draw(Engine& engine) override;
     // Draws the frame without presenting (tests, screenshots).
     void render(Engine& engine);
+    // The next draw() draws and presents even an unchanged frame.
+    void invalidate() { dirty_ = true; }
+    // How many frames draw() has presented.
+    std::uint64_t frames_presented() const { return presented_; }
+    // The last frame's draw list.
+    const std::vector<DrawCmd>& draw_list() const { return cmds_; }
 
     // Called after the scene, over everything (the ad card).
     std::function<void(SceneRenderer&)> overlay;
@@ -72,12 +107,35 @@ private:
     void draw_ui(Engine& e);
     void draw_sprite(Object& o, SpriteDisplay& s);
     void draw_ui_object(Engine& e, Object& o);
-    // Draws t over the output rectangle (x, y, w, h), turned by angle degrees
-    // clockwise about its centre, mirrored by flip, its picture shifted by uv
-    // (texture units, wrapping) when scroll is set.
-    void quad(const Picture& p, float x, float y, float w, float h, double angle, SDL_RendererFlip flip,
-              const Vec2* uv, Color c);
+    // Draws p over the output rectangle (x, y, w, h), turned by angle degrees
+    // clockwise about its centre, its picture shifted by `shift` (fractions
+    // of the picture: right, up; wrapping).
+    void quad(const Picture& p, float x, float y, float w, float h, double angle, Vec2 shift, Color c);
     void set_clip_to_picture();
+    // Writes the frame's draw list.
+    void build(Engine& e);
+    // Draws the draw list.
+    void execute();
+    void push(DrawCmd c);
+
+    std::vector<DrawCmd> cmds_, last_;
+    // What draw_world and draw_ui sort, kept to save allocations.
+    struct WorldItem {
+        int order;
+        Object* o;
+        SpriteDisplay* s;
+    };
+    struct UiItem {
+        int order;
+        Object* o;
+    };
+    std::vector<WorldItem> world_items_;
+    std::vector<UiItem> ui_items_;
+    SDL_Rect clip_{0, 0, 0, 0};
+    SDL_Rect picture_{0, 0, 0, 0};
+    int out_w_ = 0, out_h_ = 0, last_w_ = 0, last_h_ = 0;
+    bool dirty_ = true;
+    std::uint64_t presented_ = 0;
 
     SDL_Renderer* r_;
     std::unique_ptr<ArtCache> art_;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/log/log.hpp"
+#include "platform/sdl/art.hpp"
 
 namespace rw::sdl {
 
@@ -202,7 +203,8 @@ SDL_Surface* TtfFonts::render(Face face, int px, bool rtl, std::string_view utf8
     return surf;
 }
 
-TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h) {
+TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h,
+                        SDL_Color colour) {
     TextImage img;
     img.px = layout.px;
     img.clipped = !layout.fits;
@@ -249,6 +251,7 @@ TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layo
             SDL_FreeSurface(s);
         }
     }
+    bake_colour(dst, colour);
     img.texture = SDL_CreateTextureFromSurface(r, dst);
     SDL_FreeSurface(dst);
     if (!img.texture) return img;
@@ -260,6 +263,19 @@ TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layo
     return img;
 }
 
+void bake_colour(SDL_Surface* s, SDL_Color c) {
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return;
+    const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    auto* px = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(px + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 a = (row[x] >> 24) * c.a / 255;
+            row[x] = (a << 24) | rgb;
+        }
+    }
+}
+
 TextCache::~TextCache() { clear(); }
 
 void TextCache::clear() {
@@ -269,11 +285,13 @@ void TextCache::clear() {
 }
 
 const TextImage& TextCache::get(const void* owner, const std::string& text, int box_w, int box_h, int px,
-                                Align align) {
+                                Align align, SDL_Color colour) {
     auto it = entries_.find(owner);
     if (it != entries_.end()) {
         Entry& e = it->second;
-        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align) {
+        const SDL_Color& k = e.colour;
+        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align &&
+            k.r == colour.r && k.g == colour.g && k.b == colour.b && k.a == colour.a) {
             e.used = frame_;
             return e.image;
         }
@@ -282,8 +300,10 @@ const TextImage& TextCache::get(const void* owner, const std::string& text, int 
     }
     TextLayout layout = layout_text(fonts_, text, static_cast<float>(box_w), static_cast<float>(box_h), px, align,
                                     std::min(px, 8));
-    Entry e{text, box_w, box_h, px, align,
-            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h)), frame_};
+    Entry e{text, box_w, box_h, px, align, colour,
+            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h), colour),
+            frame_};
+    if (e.image.texture) e.image.serial = next_texture_serial();
     return entries_.emplace(owner, std::move(e)).first->second.image;
 }
 

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -62,21 +63,27 @@ private:
     std::map<std::pair<Face, int>, GlyphExtent> glyph_extents_;
 };
 
-// A laid-out label: a white texture (tint it with colour mod) placed at
-// (x, y) from the box's top-left corner, in output pixels.
+// A laid-out label: a texture in the label's colour (drawn as it is, with no
+// colour or alpha modulation) placed at (x, y) from the box's top-left
+// corner, in output pixels.
 struct TextImage {
     SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;  // see next_texture_serial
     int w = 0, h = 0;
     float x = 0, y = 0;
     bool clipped = false;  // overflows the box even at the smallest size: draw clipped
     int px = 0;            // the font size the layout settled on
 };
 
-// Draws a layout into a texture (null for empty text).
-TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h);
+// Draws a layout into a texture (null for empty text), in `colour`.
+TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h,
+                        SDL_Color colour = {255, 255, 255, 255});
+// Turns white text on transparent (ARGB8888) into text in `colour`, its
+// alpha times the colour's.
+void bake_colour(SDL_Surface* s, SDL_Color colour);
 
-// Label textures by owner, rebuilt when the text, box, size or alignment
-// changes and dropped when unused for a while.
+// Label textures by owner, rebuilt when the text, box, size, alignment or
+// colour changes and dropped when unused for a while.
 class TextCache {
 public:
     TextCache(SDL_Renderer* r, TtfFonts& fonts) : renderer_(r), fonts_(fonts) {}
@@ -84,7 +91,8 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    const TextImage& get(const void* owner, const std::string& text, int box_w, int box_h, int px, Align align);
+    const TextImage& get(const void* owner, const std::string& text, int box_w, int box_h, int px, Align align,
+                         SDL_Color colour = {255, 255, 255, 255});
     // Frees entries unused for the last `keep` frames.
     void end_frame(long keep = 120);
     void clear();
@@ -97,6 +105,7 @@ private:
         std::string text;
         int box_w, box_h, px;
         Align align;
+        SDL_Color colour;
         TextImage image;
         long used;
     };

@@ -132,6 +132,23 @@ TEST(FramePacer, FrameTimeIsRealTimeCappedAndFramesKeepAGrid) {
     EXPECT_NEAR(f.next_start(), 11.0 + 1.0 / 60 + 1.0 / 30, 1e-9) << "the target rate sets the period";
 }
 
+TEST(FramePacer, AStillScreensWaitStillRunsEveryFrameOfTheTargetRate) {
+    struct Case {
+        float dt;
+        int fps;
+        int frames;
+    };
+    const Case cases[] = {
+        {kStillPeriod, 60, 6},  // woke after a still period: the six frames it stands for
+        {0.05f, 60, 3},         // input cut the wait short
+        {1.0f / 60, 60, 1},
+        {0.0f, 60, 1},          // always at least the frame itself
+        {kStillPeriod, 30, 3},
+        {1.0f, 60, 6},          // never more than one still period's worth
+    };
+    for (const Case& c : cases) EXPECT_EQ(frames_for(c.dt, c.fps), c.frames) << c.dt << " s at " << c.fps;
+}
+
 TEST(FramePacer, UnsetOrNonsenseTargetsRunAtSixty) {
     EXPECT_EQ(FramePacer::effective_fps(-1), 60);
     EXPECT_EQ(FramePacer::effective_fps(0), 60);

@@ -594,7 +594,8 @@ int Game::run() {
         double start = seconds_since(t0_);
         int fps = FramePacer::effective_fps(app_->target_frame_rate());
         bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-        float dt = pacer_.begin(start, fps, woke_still && !input ? kStillPeriod : kMaxFrameTime);
+        const bool catch_up = woke_still && !input;
+        float dt = pacer_.begin(start, fps, catch_up ? kStillPeriod : kMaxFrameTime);
         woke_still = false;
         pointer_->set_modal(sdk_->showing());
         // Keys held in the game let go when the card comes up, as a finger does.
@@ -610,8 +611,14 @@ int Game::run() {
         // A still picture is not drawn again, but a screenshot needs one drawn.
         if (shot_due()) scene_renderer_->invalidate();
         std::uint64_t presented = scene_renderer_->frames_presented();
-        if (engine_->scene()) engine_->frame(dt);
-        else scene_renderer_->draw(*engine_);
+        if (engine_->scene()) {
+            // After a still screen's long wait, the frames of that wait run
+            // now, each a frame's time; an unchanged picture is not drawn again.
+            const int frames = catch_up ? frames_for(dt, fps) : 1;
+            for (int i = 0; i < frames && running_; ++i) engine_->frame(dt / static_cast<float>(frames));
+        } else {
+            scene_renderer_->draw(*engine_);
+        }
         bool drawn = scene_renderer_->frames_presented() != presented;
         mixer_->sync(*engine_);
         after_frame(start);

@@ -1,8 +1,14 @@
 #include "platform/sdl/pacing.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rw::sdl {
+
+int frames_for(float dt, int fps) {
+    const int most = static_cast<int>(std::lround(kStillPeriod * fps));
+    return std::clamp(static_cast<int>(std::lround(dt * fps)), 1, std::max(1, most));
+}
 
 float FramePacer::begin(double now, int fps, float cap) {
     double period = 1.0 / effective_fps(fps);

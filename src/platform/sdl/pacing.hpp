@@ -14,6 +14,13 @@ constexpr float kMaxFrameTime = 0.05f;
 constexpr float kStillPeriod = 0.1f;
 constexpr int kDefaultFps = 60;
 
+// A still screen wakes every kStillPeriod but still runs the target rate's
+// frames: some game counters step a fixed amount per frame (the automatic
+// light toys, the quiz's wait), so waking less must not run fewer frames.
+// The number of frames that stand for `dt` seconds at `fps`: at least one,
+// at most one still period's worth.
+int frames_for(float dt, int fps);
+
 class FramePacer {
 public:
     // The frame rate the pacer keeps for a target (unset or nonsense: 60).

@@ -20,6 +20,9 @@ constexpr ControlHint kLane{progress::kDicaFaixa, false, "\xE2\x86\x91 \xE2\x86\
 constexpr ControlHint kWalk{progress::kDicaCaminhar, true, "teclaespaco", true};
 constexpr ControlHint kLook{progress::kDicaOlhar, true, "\xE2\x86\x90 \xE2\x86\x92", false};    // ← →
 constexpr ControlHint kArrows{progress::kDicaSetas, false, "\xE2\x86\x91 \xE2\x86\x93", false};  // ↑ ↓
+// The crosswalk's sideways arrow answers Left, the way it points; one hint
+// for every arrow, so it shares the arrows' record.
+constexpr ControlHint kSideArrow{progress::kDicaSetas, false, "\xE2\x86\x90", false};  // ←
 
 struct ByScript {
     std::string_view type;
@@ -38,11 +41,11 @@ struct ByName {
 constexpr ByName kByName[] = {
     {"cima", false, &kLane},         {"baixo", false, &kLane},        {"olharcima", true, &kLook},
     {"olharbaixo", true, &kLook},    {"setacima", true, &kArrows},    {"setabaixo", true, &kArrows},
-    {"setalado", true, &kArrows},    {"botacima", true, &kArrows},    {"botabaixo", true, &kArrows},
+    {"setalado", true, &kSideArrow},    {"botacima", true, &kArrows},    {"botabaixo", true, &kArrows},
 };
 
 // The order hints come in when a level has several controls: moving first.
-constexpr const ControlHint* kOrder[] = {&kDrive, &kWalk, &kLook, &kLane, &kArrows};
+constexpr const ControlHint* kOrder[] = {&kDrive, &kWalk, &kLook, &kLane, &kArrows, &kSideArrow};
 
 bool in_pedestrian_level() {
     auto id = progress::level_of_scene(Engine::current().active_scene_name());

@@ -367,6 +367,7 @@ bool Prefs::save() {
         last_error_.clear();
     }
     dirty_ = false;
+    if (on_saved_) on_saved_();
     return true;
 }
 

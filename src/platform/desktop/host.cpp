@@ -2,6 +2,7 @@
 // the user's data directory, addresses through xdg-open, a loop that sleeps.
 #include "platform/sdl/host.hpp"
 
+#include "platform/desktop/open_url.hpp"
 #include "platform/sdl/art.hpp"
 
 namespace rw::sdl::host {

@@ -19,7 +19,7 @@ find_path(RW_STB_INCLUDE stb/stb_image.h REQUIRED)
 # emscripten 3.1.6 has coroutines only as <experimental/coroutine>.
 target_include_directories(rw_platform BEFORE PUBLIC ${RW_ROOT}/src/platform/web/compat)
 # The engine's missing-reference guard throws and catches.
-target_compile_options(rw_platform PUBLIC -fexceptions)
+target_compile_options(rw_platform PUBLIC -fexceptions -Wno-deprecated-experimental-coroutine)
 target_link_options(rw_platform PUBLIC -fexceptions)
 
 file(GLOB RW_WEB_SOURCES CONFIGURE_DEPENDS ${RW_ROOT}/src/platform/sdl/*.cpp ${RW_ROOT}/src/platform/web/*.cpp)
@@ -32,4 +32,8 @@ target_link_options(roadwise PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
-  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2)
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  # SDL's audio calls these emscripten functions (its context starts on the
+  # first key or touch); a file, as their names begin with '$'.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${RW_ROOT}/src/platform/web/library_funcs.json)
+set_property(TARGET roadwise APPEND PROPERTY LINK_DEPENDS ${RW_ROOT}/src/platform/web/library_funcs.json)

@@ -1,0 +1,76 @@
+// The page's side of the browser build (the game's is src/platform/web/host.cpp):
+// the canvas at the window's size, progress kept in IndexedDB, sound started
+// by the first touch, a language's narration fetched when it is shown, and the
+// service worker that keeps the game for offline use.
+"use strict";
+
+var Module = (function () {
+  var canvas = document.getElementById("canvas");
+  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  var syncing = false, again = false;
+
+  // Copies /progress to IndexedDB; a save during a copy starts another after it.
+  function saveProgress() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.error("progress: cannot keep it in IndexedDB:", err);
+      if (again) { again = false; saveProgress(); }
+    });
+  }
+
+  // Narration: narration/N.json lists language N's clips; each lands beside
+  // the others in /roadwise/audio before it is played.
+  var fetched = {};
+  function fetchNarration(language) {
+    if (!(language > 0) || fetched[language]) return;
+    fetched[language] = true;
+    fetch("narration/" + language + ".json").then(function (r) { return r.json(); }).then(function (clips) {
+      return Promise.all(clips.map(function (name) {
+        return fetch("narration/" + name).then(function (r) {
+          if (!r.ok) throw new Error(name + ": " + r.status);
+          return r.arrayBuffer();
+        }).then(function (buf) { FS.writeFile("/roadwise/audio/" + name, new Uint8Array(buf)); });
+      }));
+    }).catch(function (err) {
+      fetched[language] = false;
+      console.error("narration: language " + language + " cannot be fetched:", err);
+    });
+  }
+
+  // Browsers keep sound off until the first touch, click or key.
+  function startSound() {
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== "running") sdl.audioContext.resume();
+    if (screen.orientation && screen.orientation.lock && document.fullscreenElement)
+      screen.orientation.lock("landscape").catch(function () {});
+  }
+  ["pointerdown", "touchend", "keydown"].forEach(function (t) { window.addEventListener(t, startSound, true); });
+
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch(function (err) { console.warn("offline copy unavailable:", err); });
+
+  return {
+    canvas: canvas,
+    arguments: ["--windowed", Math.max(160, window.innerWidth) + "x" + Math.max(90, window.innerHeight)],
+    preRun: [function () {
+      FS.mkdir("/progress");
+      FS.mount(IDBFS, {}, "/progress");
+      addRunDependency("progress");
+      FS.syncfs(true, function (err) {
+        if (err) console.error("progress: cannot read it from IndexedDB:", err);
+        removeRunDependency("progress");
+      });
+    }],
+    onRuntimeInitialized: function () { document.getElementById("wait").className = "gone"; },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) document.getElementById("bar").style.width = (100 * m[1] / m[2]) + "%";
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    roadwiseSaved: saveProgress,
+    roadwiseLanguage: fetchNarration,
+  };
+})();

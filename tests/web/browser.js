@@ -18,14 +18,31 @@ export function chromiumPath() {
   throw new Error("no chromium on PATH (set CHROMIUM)");
 }
 
-export async function launch() {
+export async function launch(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), "roadwise-chromium-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--autoplay-policy=user-gesture-required"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(), headless: true, args, viewport: { width: 1280, height: 720 },
+    executablePath: chromiumPath(), headless: true, args, viewport: { width: 1280, height: 720 }, ...options,
   });
   const close = async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); };
   return { context, close };
+}
+
+// Serves a folder on localhost (python3's http.server on a free port).
+export async function serve(dir) {
+  const { spawn } = await import("node:child_process");
+  const child = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+                      { stdio: ["ignore", "pipe", "inherit"] });
+  const port = await new Promise((ok, fail) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = /port (\d+)/.exec(out);
+      if (m) ok(+m[1]);
+    });
+    child.on("exit", (code) => fail(new Error(`http.server ended (${code})`)));
+  });
+  return { url: `http://127.0.0.1:${port}/`, close: () => child.kill() };
 }

@@ -51,9 +51,21 @@ var Module = (function () {
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(function (err) { console.warn("offline copy unavailable:", err); });
 
+  // The window's size, and what the address asks for: ?log writes the game's
+  // log on the console, ?log-ui also every button's place, ?lang=TAG sets the
+  // device language, ?bench=SCENE starts there and prints the work time of
+  // its frames.
+  var args = ["--windowed", Math.max(160, window.innerWidth) + "x" + Math.max(90, window.innerHeight)];
+  var query = new URLSearchParams(location.search);
+  var plain = function (v) { return /^[A-Za-z0-9_-]{1,40}$/.test(v || ""); };
+  if (query.has("log") || query.has("log-ui")) args.push("--log", "-");
+  if (query.has("log-ui")) args.push("--log-ui");
+  if (plain(query.get("lang"))) args.push("--lang", query.get("lang"));
+  if (plain(query.get("bench"))) args.push("--scene", query.get("bench"), "--bench", query.get("bench"));
+
   return {
     canvas: canvas,
-    arguments: ["--windowed", Math.max(160, window.innerWidth) + "x" + Math.max(90, window.innerHeight)],
+    arguments: args,
     preRun: [function () {
       FS.mkdir("/progress");
       FS.mount(IDBFS, {}, "/progress");
@@ -69,7 +81,7 @@ var Module = (function () {
       if (m) document.getElementById("bar").style.width = (100 * m[1] / m[2]) + "%";
     },
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.error(text); },
+    printErr: function (text) { console.log(text); },
     roadwiseSaved: saveProgress,
     roadwiseLanguage: fetchNarration,
   };

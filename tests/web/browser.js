@@ -34,7 +34,7 @@ export async function launch(options = {}) {
 export async function serve(dir) {
   const { spawn } = await import("node:child_process");
   const child = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
-                      { stdio: ["ignore", "pipe", "inherit"] });
+                      { stdio: ["ignore", "pipe", "ignore"] });
   const port = await new Promise((ok, fail) => {
     let out = "";
     child.stdout.on("data", (d) => {
@@ -45,4 +45,58 @@ export async function serve(dir) {
     child.on("exit", (code) => fail(new Error(`http.server ended (${code})`)));
   });
   return { url: `http://127.0.0.1:${port}/`, close: () => child.kill() };
+}
+
+// The game in a page, driven as a child would: console lines (the game's log
+// with ?log or ?log-ui), its buttons' places (?log-ui) and one finger.
+export class GamePage {
+  static async open(browser) {
+    const g = new GamePage();
+    g.page = browser.context.pages()[0] || (await browser.context.newPage());
+    g.cdp = await browser.context.newCDPSession(g.page);
+    g.logs = [];
+    g.page.on("console", (m) => g.logs.push(m.text()));
+    g.page.on("pageerror", (e) => g.logs.push(`pageerror: ${e.message}`));
+    return g;
+  }
+
+  // Waits for a console line matching re that came after line `from`.
+  async line(re, from = 0, ms = 30000) {
+    const t0 = Date.now();
+    for (;;) {
+      const hit = this.logs.slice(from).find((l) => re.test(l));
+      if (hit) return hit;
+      const err = this.logs.find((l) => l.startsWith("pageerror:"));
+      if (err) throw new Error(err);
+      if (Date.now() - t0 > ms) throw new Error(`no console line like ${re} in ${ms / 1000} s`);
+      await this.page.waitForTimeout(100);
+    }
+  }
+
+  // The window position of the last logged button matching re.
+  button(re) {
+    const l = this.logs.filter((l) => /^ui: button /.test(l) && re.test(l)).pop();
+    if (!l) throw new Error(`no button like ${re} in the log`);
+    const m = / at window (\d+),(\d+) /.exec(l);
+    return { x: +m[1], y: +m[2] };
+  }
+
+  // One finger, through Chromium's own touch input.
+  async touch(type, p) {
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [p] });
+  }
+
+  async tap(p) {
+    await this.touch("touchStart", p);
+    await this.page.waitForTimeout(80);
+    await this.touch("touchEnd", p);
+  }
+
+  // Taps the button matching re and waits for scene `next` to be drawn.
+  async go(re, next) {
+    const from = this.logs.length;
+    await this.tap(this.button(re));
+    await this.line(new RegExp(`^window: '${next}' first drawn`), from);
+    await this.page.waitForTimeout(600);
+  }
 }

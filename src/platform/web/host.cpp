@@ -21,6 +21,7 @@ EM_JS(char*, js_language, (), {
     return allocateUTF8(tag);
 });
 EM_JS(void, js_language_shown, (int language), { if (Module.roadwiseLanguage) Module.roadwiseLanguage(language); });
+EM_JS(void, js_ended, (), { if (Module.roadwiseEnded) Module.roadwiseEnded(); });
 
 std::function<bool()> g_frame;
 
@@ -28,6 +29,7 @@ void run_one(void*) {
     if (!g_frame()) {
         emscripten_cancel_main_loop();
         log("window: the game has ended");
+        js_ended();
     }
 }
 

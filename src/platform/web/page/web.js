@@ -84,5 +84,12 @@ var Module = (function () {
     printErr: function (text) { console.log(text); },
     roadwiseSaved: saveProgress,
     roadwiseLanguage: fetchNarration,
+    // Exit ends the game; a tab cannot close itself, so its picture gives way
+    // to a play button that starts the game again.
+    roadwiseEnded: function () {
+      var again = document.getElementById("again");
+      again.className = "shown";
+      again.onclick = function () { location.reload(); };
+    },
   };
 })();

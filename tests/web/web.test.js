@@ -1,7 +1,8 @@
 // The browser build in headless Chromium: the menu draws, Drive is tapped with
 // a finger, the drive button of level 1 is held with a finger and the car
 // drives (into the crossing traffic: the level is lost), and after a reload
-// the progress is still there. The build is $RW_WEB_SITE (default
+// the progress is still there; Escape is the back key, and the game starts
+// with the network gone once it has been visited. The build is $RW_WEB_SITE (default
 // build-web/site); screenshots go to $RW_WEB_SHOTS (default build-web/test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -76,4 +77,22 @@ test("menu, Drive, a held drive button, and progress kept over a reload", async 
   await page.waitForTimeout(500);
   await page.screenshot({ path: `${shots}/menu-after-reload.png` });
   assert.deepEqual(await progress(), kept);
+});
+
+test("Escape goes back from a lesson to the level list; a second visit needs no network", async () => {
+  const page = game.page;
+  await game.go(/does carregatela\.btplay$/, "aprenda1");
+  let from = game.logs.length;
+  await page.keyboard.press("Escape");
+  await game.line(/^window: 'telacarro' first drawn/, from, 10000);
+
+  await browser.context.setOffline(true);
+  try {
+    from = game.logs.length;
+    await page.goto(`${server.url}?log-ui`);
+    await game.line(/^window: 'menu' first drawn/, from);
+    await page.screenshot({ path: `${shots}/menu-offline.png` });
+  } finally {
+    await browser.context.setOffline(false);
+  }
 });

@@ -25,7 +25,7 @@
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/controls.hpp"
-#include "platform/sdl/focus_ring.hpp"
+#include "platform/sdl/frame_shot.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -541,15 +541,7 @@ int Game::run() {
     }
     mixer_->open(o_.mute);
     scene_renderer_ = std::make_unique<SceneRenderer>(renderer_, dirs.assets / "art");
-    scene_renderer_->overlay = [this](SceneRenderer& r) {
-        if (auto f = engine_->focus_rect(); f && !sdk_->showing()) draw_focus_ring(r, f->centre, f->size, engine_->time());
-        if (sdk_->showing()) {
-            card_.draw(r);
-            // Keys reach the card while it is up: its close button wears the ring.
-            if (engine_->focused())
-                draw_focus_ring(r, AdCard::kClose, {AdCard::kCloseSize, AdCard::kCloseSize}, engine_->time());
-        }
-    };
+    scene_renderer_->overlay = [this](SceneRenderer& r) { draw_window_overlay(r, *engine_, sdk_->showing(), card_); };
     scene_renderer_->before_present = [this](SDL_Renderer* r) {
         if (!shot_due()) return;
         shot_taken_ = true;

@@ -13,7 +13,7 @@
 #include "platform/engine/object.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::car {
 
@@ -50,16 +50,16 @@ protected:
     template <class S>
     static void describe_fields(rw::Describe<S>& d) {
         using B = HoldButton;
-        shell::field_of(d, "input", &B::input);
-        shell::field_of(d, "sensitility", &B::sensitility);
-        shell::field_of(d, "pressing", &B::pressing);
-        shell::field_of(d, "telaperdeu1", &B::telaperdeu1);
-        shell::field_of(d, "andarr", &B::andarr);
-        shell::field_of(d, "andarr2", &B::andarr2);
-        shell::field_of(d, "andarr3", &B::andarr3);
-        shell::field_of(d, "andarr4", &B::andarr4);
-        shell::field_of(d, "andarr5", &B::andarr5);
-        shell::field_of(d, "ganhou", &B::ganhou);
+        base::field_of(d, "input", &B::input);
+        base::field_of(d, "sensitility", &B::sensitility);
+        base::field_of(d, "pressing", &B::pressing);
+        base::field_of(d, "telaperdeu1", &B::telaperdeu1);
+        base::field_of(d, "andarr", &B::andarr);
+        base::field_of(d, "andarr2", &B::andarr2);
+        base::field_of(d, "andarr3", &B::andarr3);
+        base::field_of(d, "andarr4", &B::andarr4);
+        base::field_of(d, "andarr5", &B::andarr5);
+        base::field_of(d, "ganhou", &B::ganhou);
     }
 };
 
@@ -103,9 +103,9 @@ protected:
     template <class S>
     static void describe_fields(rw::Describe<S>& d) {
         using M = InputMover;
-        shell::field_of(d, "_button", &M::_button);
-        shell::field_of(d, "_component", &M::_component);
-        shell::field_of(d, "speed", &M::speed);
+        base::field_of(d, "_button", &M::_button);
+        base::field_of(d, "_component", &M::_component);
+        base::field_of(d, "speed", &M::speed);
     }
 };
 
@@ -136,7 +136,7 @@ public:
 protected:
     template <class S>
     static void describe_fields(rw::Describe<S>& d) {
-        shell::field_of(d, "colisao", &GatedMover::colisao);
+        base::field_of(d, "colisao", &GatedMover::colisao);
         InputMover<Button>::describe_fields(d);
     }
 };

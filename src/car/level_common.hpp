@@ -10,7 +10,7 @@
 #include "platform/engine/fields.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw {
 class Prefs;
@@ -73,7 +73,7 @@ void add_click(rw::Button& button, S& script, void (S::*fn)()) {
 }
 
 // Fields and commands declared on a base class of the described script.
-using rw::shell::command_of;
-using rw::shell::field_of;
+using rw::base::command_of;
+using rw::base::field_of;
 
 }  // namespace rw::car

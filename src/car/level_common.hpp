@@ -11,6 +11,7 @@
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
 #include "base/describe_base.hpp"
+#include "level_kit/engine_sound.hpp"
 
 namespace rw {
 class Prefs;
@@ -47,13 +48,6 @@ void record_arrival(rw::Prefs& prefs, int test_value, int next, int& level, int&
 inline void record_arrival(rw::Prefs& prefs, int n, int& level, int& leveltemporario) {
     record_arrival(prefs, n, n + 1, level, leveltemporario);
 }
-
-// The engine sound (the pedestrian levels' walking sound too): while moving
-// (for a car, the drive input exactly 1.0) the driving loop plays and the
-// idle loop stops; otherwise the idle loop comes back. A loop already playing
-// is left alone. reloop_idle also sets the idle loop to loop again after
-// restarting it.
-void engine_sound(bool moving, rw::AudioSource& idle, rw::AudioSource& driving, bool reloop_idle);
 
 // A box trigger area added to the car; sized to the car's picture when it has one.
 rw::Area& add_box_area(rw::Script& owner);

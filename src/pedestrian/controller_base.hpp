@@ -10,7 +10,7 @@
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
+#include "level_kit/level_result.hpp"
 #include "base/describe_base.hpp"
 
 namespace rw::pedestrian {

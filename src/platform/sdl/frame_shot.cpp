@@ -1,6 +1,5 @@
 #include "platform/sdl/frame_shot.hpp"
 
-#include "lessons/narration.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -26,7 +25,14 @@ void draw_window_overlay(SceneRenderer& r, const Engine& e, bool ad_showing, con
     }
 }
 
-FrameShot::FrameShot() = default;
+void caption_card(AdCard& card, const GameLanguage& words, const std::filesystem::path& assets_root, int language) {
+    auto caption = [&](const char* key) -> const std::string* {
+        return words.caption ? words.caption(assets_root, language, key) : nullptr;
+    };
+    card.use_captions(caption("anuncio"), caption("anunciofechar"));
+}
+
+FrameShot::FrameShot(GameLanguage language) : language_(std::move(language)) {}
 
 FrameShot::~FrameShot() {
     scene_.reset();
@@ -48,9 +54,9 @@ std::string FrameShot::save(Engine& e, const std::filesystem::path& file) {
     const ads::Sdk* sdk = e.try_service<ads::Sdk>();
     const bool ad = sdk && sdk->showing();
     const Prefs* prefs = e.try_service<Prefs>();
-    const int language = lessons::language_number(prefs ? prefs->get_float("linguaa", 0.0f) : 0.0f);
+    const int language = prefs && language_.chosen ? language_.chosen(*prefs) : 0;
     scene_->texts().use_language(language);
-    if (ad) card_.use_language(e.assets_dir, language);
+    if (ad) caption_card(card_, language_, e.assets_dir, language);
     scene_->overlay = [this, &e, ad](SceneRenderer& r) { draw_window_overlay(r, e, ad, card_); };
     for (int i = 0; i < kSettleDraws; ++i) scene_->render(e);
     if (!save_png(renderer_, file)) return "cannot be written";

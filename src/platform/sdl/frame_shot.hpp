@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sdl/ad_card.hpp"
+#include "platform/sdl/game.hpp"
 
 namespace rw {
 class Engine;
@@ -22,10 +23,12 @@ class SceneRenderer;
 // interstitial shows the ad card (its close button wears the ring when keys
 // are in use).
 void draw_window_overlay(SceneRenderer& r, const Engine& e, bool ad_showing, const AdCard& card);
+// Gives the card its two lines in the language numbered `language`.
+void caption_card(AdCard& card, const GameLanguage& words, const std::filesystem::path& assets_root, int language);
 
 class FrameShot {
 public:
-    FrameShot();
+    explicit FrameShot(GameLanguage language);
     ~FrameShot();
     FrameShot(const FrameShot&) = delete;
     FrameShot& operator=(const FrameShot&) = delete;
@@ -41,6 +44,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     AdCard card_;
+    GameLanguage language_;
 };
 
 }  // namespace rw::sdl

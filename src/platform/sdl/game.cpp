@@ -462,10 +462,7 @@ void Game::after_frame(double work_start) {
     if (scene_renderer_) scene_renderer_->texts().use_language(language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
-        auto caption = [&](const char* key) -> const std::string* {
-            return language_.caption ? language_.caption(engine_->assets_dir, language, key) : nullptr;
-        };
-        card_.use_captions(caption("anuncio"), caption("anunciofechar"));
+        caption_card(card_, language_, engine_->assets_dir, language);
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));

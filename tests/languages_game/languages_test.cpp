@@ -30,11 +30,11 @@ TEST_F(TextTable, ColumnsByExactLanguageNumber) {
         const char* voceganhou;
     };
     const Case cases[] = {
-        {2.0f, "Speed Bump", "STOP", "You win!"},
-        {5.0f, "スピードバンプ", "止まれ", "勝利！"},
+        {2.0f, "Speed bump", "STOP", "You did it!"},
+        {5.0f, "段差", "止まれ", "やったね！"},
         {12.0f, "Bodenschwelle", "STOP", "Gewonnen!"},
         {1.0f, "Quebra-molas", "PARE", "VOCÊ GANHOU"},
-        {14.0f, "스피드 범프", "정지", "승리하였습니다!"},
+        {14.0f, "과속 방지턱", "정지", "해냈어요!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

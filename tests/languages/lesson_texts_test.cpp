@@ -31,7 +31,7 @@ TEST(LessonTexts, GivenTextsAreExact) {
     const Given given[] = {
         {1, "titulo1", "Placa PARE"},
         {1, "descricao3",
-         "Fique atento ao semáforo, que controla os veículos. Verde: siga. Amarelo: atenção. Vermelho: "
+         "Fique atento ao semáforo, que controla os veículos.\nVerde: siga. Amarelo: atenção. Vermelho: "
          "pare."},
         {1, "descricaopedestre2",
          "Olhe para os dois lados antes de atravessar a rua. Toque e segure cada olho para olhar para "

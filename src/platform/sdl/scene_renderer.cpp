@@ -362,11 +362,11 @@ void SceneRenderer::texture(const Picture& t, float cx, float cy, float w, float
 void SceneRenderer::text(const void* owner, const std::string& s, float cx, float cy, float w, float h,
                          float font_size, Color c, Align align) {
     if (s.empty() || c.a <= 0) return;
-    int bw = static_cast<int>(std::lround(w * vp_.scale)), bh = static_cast<int>(std::lround(h * vp_.scale));
-    int px = std::max(1, static_cast<int>(std::lround(font_size * vp_.scale)));
+    const LabelSize size = label_size(w, h, font_size, vp_.scale);
+    const int bw = size.box_w, bh = size.box_h;
     if (bw < 1 || bh < 1) return;
     // The colour is in the texture: a plain copy, no modulation.
-    const TextImage& img = text_->get(owner, s, bw, bh, px, align, colour_bytes(c));
+    const TextImage& img = text_->get(owner, s, size, align, colour_bytes(c));
     if (!img.texture) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     tl = {std::round(tl.x), std::round(tl.y)};

@@ -14,7 +14,7 @@
 // UI (positions from Engine::screen_rect): a Panel fills its rectangle; an
 // Image draws its sprite tinted (no sprite: a plain rectangle of its colour,
 // rounded on buttons); a Label draws its text in its Rect, wrapped and shrunk
-// to fit. A pressed button is drawn darker and nudged down; a button that is
+// to fit, never below kSmallestCaptionPx design pixels. A pressed button is drawn darker and nudged down; a button that is
 // not interactable is drawn faded, and so are the labels on it.
 // A sprite name with no art is drawn as a soft rounded rectangle in a pastel
 // colour of its own (times the tint).

@@ -15,27 +15,6 @@ constexpr Color kPlain{1.0f, 1.0f, 1.0f, 1.0f};
 // Pictures this close (design pixels) touch: a moving car covers a few pixels a frame.
 constexpr float kTouchSlack = 4.0f;
 
-// The box of o's own shown sprites (not its children's: the car's burst is not the car).
-std::optional<Engine::ScreenRect> own_picture(const Object& o) {
-    std::optional<Engine::ScreenRect> out;
-    for (auto& c : o.components()) {
-        auto* s = component_cast<SpriteDisplay>(c.get());
-        if (!s || !s->enabled() || s->sprite.empty()) continue;
-        DrawnQuad q = world_sprite_quad(o, *s);
-        Engine::ScreenRect r{q.centre, {std::fabs(q.size.x), std::fabs(q.size.y)}};
-        if (!out) {
-            out = r;
-            continue;
-        }
-        float x0 = std::min(out->centre.x - out->size.x / 2, r.centre.x - r.size.x / 2);
-        float x1 = std::max(out->centre.x + out->size.x / 2, r.centre.x + r.size.x / 2);
-        float y0 = std::min(out->centre.y - out->size.y / 2, r.centre.y - r.size.y / 2);
-        float y1 = std::max(out->centre.y + out->size.y / 2, r.centre.y + r.size.y / 2);
-        out = Engine::ScreenRect{{(x0 + x1) / 2, (y0 + y1) / 2}, {x1 - x0, y1 - y0}};
-    }
-    return out;
-}
-
 Vec2 world_from_design(Vec2 p) {
     return {(p.x - kDesignWidth / 2) / kDesignPixelsPerUnit, (kDesignHeight / 2 - p.y) / kDesignPixelsPerUnit};
 }
@@ -43,7 +22,8 @@ Vec2 world_from_design(Vec2 p) {
 
 std::optional<Vec2> touch_point(const Object& own, const Object& other) {
     if (!other.get<Body>() || !other.visible() || !own.active_in_hierarchy()) return std::nullopt;
-    auto a = own_picture(own);
+    // The car's own picture, not its burst; a figure drawn by its children by them.
+    auto a = world_picture_bounds(own, false);
     if (!a) a = world_picture_bounds(own);
     auto b = world_picture_bounds(other);
     if (!a || !b) return std::nullopt;

@@ -126,7 +126,7 @@ DrawnQuad world_sprite_quad(const Object& o, const SpriteDisplay& s) {
 }
 
 namespace {
-void add_bounds(const Object& o, std::optional<Box>& out) {
+void add_bounds(const Object& o, std::optional<Box>& out, bool with_children) {
     if (!o.active_in_hierarchy() || o.get<RectBox>()) return;
     for (auto& c : o.components()) {
         auto* s = component_cast<SpriteDisplay>(c.get());
@@ -138,15 +138,16 @@ void add_bounds(const Object& o, std::optional<Box>& out) {
         Box b = box_of(q.centre, {w * ca + h * sa, w * sa + h * ca});
         out = out ? Box{std::min(out->x0, b.x0), std::min(out->y0, b.y0), std::max(out->x1, b.x1), std::max(out->y1, b.y1)} : b;
     }
-    for (const Object* c : o.children()) add_bounds(*c, out);
+    if (with_children)
+        for (const Object* c : o.children()) add_bounds(*c, out, true);
 }
 
 Engine::ScreenRect rect_of(const Box& b) { return {{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}, {b.x1 - b.x0, b.y1 - b.y0}}; }
 }  // namespace
 
-std::optional<Engine::ScreenRect> world_picture_bounds(const Object& o) {
+std::optional<Engine::ScreenRect> world_picture_bounds(const Object& o, bool with_children) {
     std::optional<Box> b;
-    add_bounds(o, b);
+    add_bounds(o, b, with_children);
     if (!b) return std::nullopt;
     return rect_of(*b);
 }

@@ -5,13 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/components.hpp"
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/scene_loader.hpp"
 
 namespace rw {
 
 namespace {
-
-constexpr float kPixelsPerUnit = 64.0f;  // world units to design pixels, as the window draws them
 
 void keep(std::map<std::string, ArtSize>& sizes, const std::string& name, float w, float h) {
     if (name.empty() || !(w > 0.5f) || !(h > 0.5f)) return;
@@ -22,14 +21,11 @@ void keep(std::map<std::string, ArtSize>& sizes, const std::string& name, float 
 
 void measure(Engine& e, std::map<std::string, ArtSize>& sizes) {
     for (Object* o : e.all_objects()) {
-        Vec2 sc{1, 1};
-        for (const Object* p = o; p; p = p->parent()) sc = {sc.x * p->local_scale().x, sc.y * p->local_scale().y};
         auto rect = e.screen_rect(*o);
         for (auto& c : o->components()) {
             if (auto* s = component_cast<SpriteDisplay>(c.get())) {
-                if (rect) keep(sizes, s->sprite.name, std::fabs(rect->size.x), std::fabs(rect->size.y));
-                else keep(sizes, s->sprite.name, std::fabs(s->size.x * sc.x) * kPixelsPerUnit,
-                          std::fabs(s->size.y * sc.y) * kPixelsPerUnit);
+                Vec2 size = rect ? rect->size : world_sprite_quad(*o, *s).size;
+                keep(sizes, s->sprite.name, std::fabs(size.x), std::fabs(size.y));
             } else if (auto* img = component_cast<UiImage>(c.get()); img && rect) {
                 keep(sizes, img->sprite.name, std::fabs(rect->size.x), std::fabs(rect->size.y));
             }

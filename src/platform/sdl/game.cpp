@@ -15,7 +15,6 @@
 
 #include <unistd.h>
 
-#include "lessons/narration.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/settings.hpp"
 #include "platform/engine/engine.hpp"
@@ -25,7 +24,7 @@
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/controls.hpp"
-#include "platform/sdl/focus_ring.hpp"
+#include "platform/sdl/frame_shot.hpp"
 #include "platform/sdl/host.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/pointer.hpp"
@@ -259,7 +258,8 @@ constexpr int kStillFrames = 30;
 // The frame loop and everything it owns.
 class Game {
 public:
-    explicit Game(const GameOptions& o) : o_(o), t0_(std::chrono::steady_clock::now()) {}
+    Game(const GameOptions& o, const GameLanguage& language)
+        : o_(o), language_(language), t0_(std::chrono::steady_clock::now()) {}
     ~Game() {
         // Scripts' destroy hooks may still use the services; textures go before their renderer.
         if (engine_) engine_->renderer = nullptr;
@@ -286,7 +286,9 @@ private:
     bool step();  // one frame; false: stop
     void pace();  // waits for the next frame
 
+    // Copies: in a browser the frames run after run_game() has returned.
     const GameOptions o_;
+    const GameLanguage language_;
     std::chrono::steady_clock::time_point t0_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -316,7 +318,7 @@ private:
     int bench_skip_ = 60;
     std::vector<double> bench_;
     std::uint64_t bench_presented_ = 0;
-    int language_ = -1;
+    int shown_language_ = -1;
 
     // The frame loop's pacing (see pace()).
     double frame_start_ = 0;
@@ -463,12 +465,12 @@ void Game::after_frame(double work_start) {
         if (o_.log_ui) log_buttons();
     }
     scene_time_ += engine_->dt();
-    const int language = lessons::language_number(prefs_->get_float("linguaa", 0.0f));
+    const int language = language_.chosen ? language_.chosen(*prefs_) : 0;
     if (scene_renderer_) scene_renderer_->texts().use_language(language);
-    if (language != language_) host::language_shown(language_ = language);
+    if (language != shown_language_) host::language_shown(shown_language_ = language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
-        card_.use_language(engine_->assets_dir, language);
+        caption_card(card_, language_, engine_->assets_dir, language);
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));
@@ -545,15 +547,7 @@ int Game::run() {
     host::set_window_icon(window_, dirs.assets);
     mixer_->open(o_.mute);
     scene_renderer_ = std::make_unique<SceneRenderer>(renderer_, dirs.assets / "art");
-    scene_renderer_->overlay = [this](SceneRenderer& r) {
-        if (auto f = engine_->focus_rect(); f && !sdk_->showing()) draw_focus_ring(r, f->centre, f->size, engine_->time());
-        if (sdk_->showing()) {
-            card_.draw(r);
-            // Keys reach the card while it is up: its close button wears the ring.
-            if (engine_->focused())
-                draw_focus_ring(r, AdCard::kClose, {AdCard::kCloseSize, AdCard::kCloseSize}, engine_->time());
-        }
-    };
+    scene_renderer_->overlay = [this](SceneRenderer& r) { draw_window_overlay(r, *engine_, sdk_->showing(), card_); };
     scene_renderer_->before_present = [this](SDL_Renderer* r) {
         if (!shot_due()) return;
         shot_taken_ = true;
@@ -664,7 +658,7 @@ void Game::pace() {
 
 }  // namespace
 
-int run_game(const GameOptions& options) {
+int run_game(const GameOptions& options, const GameLanguage& language) {
     std::ofstream file;
     int sink = -1;
     if (options.log_file) {
@@ -682,20 +676,20 @@ int run_game(const GameOptions& options) {
     int rc;
     {
         // On the heap: in a browser the page runs the frames after run() has left.
-        auto game = std::make_unique<Game>(options);
+        auto game = std::make_unique<Game>(options, language);
         rc = game->run();
     }
     if (sink >= 0) detach_log_sink(sink);
     return rc;
 }
 
-int game_main(const std::vector<std::string>& args) {
+int game_main(const std::vector<std::string>& args, const GameLanguage& language) {
     ParsedOptions p = parse_game_options(args);
     if (!p.options) {
         (p.exit_code ? std::cerr : std::cout) << p.message;
         return p.exit_code;
     }
-    return run_game(*p.options);
+    return run_game(*p.options, language);
 }
 
 }  // namespace rw::sdl

@@ -1,8 +1,8 @@
 // The browser build in headless Chromium: the menu draws, Drive is tapped with
 // a finger, the drive button of level 1 is held with a finger and the car
 // drives (into the crossing traffic: the level is lost), and after a reload
-// the progress is still there; Escape is the back key, and the game starts
-// with the network gone once it has been visited. The build is $RW_WEB_SITE (default
+// the progress is still there; Escape is the back key, and the game starts,
+// its chosen language's narration too, with the network gone once visited. The build is $RW_WEB_SITE (default
 // build-web/site); screenshots go to $RW_WEB_SHOTS (default build-web/test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -92,6 +92,8 @@ test("Escape goes back from a lesson to the level list; a second visit needs no 
     await page.goto(`${server.url}?log-ui`);
     await game.line(/^window: 'menu' first drawn/, from);
     await page.screenshot({ path: `${shots}/menu-offline.png` });
+    // The chosen language's narration came from the offline copy as well.
+    await page.waitForFunction(() => FS.analyzePath("/roadwise/audio/pt1.ogg").exists, null, { timeout: 10000 });
   } finally {
     await browser.context.setOffline(false);
   }

@@ -22,12 +22,14 @@ var Module = (function () {
 
   // Narration: narration/N.json lists language N's clips; each lands beside
   // the others in /roadwise/audio before it is played.
-  var fetched = {};
+  var fetched = {}, clipUrls = [];
   function fetchNarration(language) {
     if (!(language > 0) || fetched[language]) return;
     fetched[language] = true;
+    clipUrls.push("narration/" + language + ".json");
     fetch("narration/" + language + ".json").then(function (r) { return r.json(); }).then(function (clips) {
       return Promise.all(clips.map(function (name) {
+        clipUrls.push("narration/" + name);
         return fetch("narration/" + name).then(function (r) {
           if (!r.ok) throw new Error(name + ": " + r.status);
           return r.arrayBuffer();
@@ -48,8 +50,14 @@ var Module = (function () {
   }
   ["pointerdown", "touchend", "keydown"].forEach(function (t) { window.addEventListener(t, startSound, true); });
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
     navigator.serviceWorker.register("sw.js").catch(function (err) { console.warn("offline copy unavailable:", err); });
+    // Narration fetched before the worker took this page over is fetched
+    // again through it, so it is kept for offline visits too.
+    navigator.serviceWorker.addEventListener("controllerchange", function () {
+      clipUrls.forEach(function (u) { fetch(u).catch(function () {}); });
+    });
+  }
 
   // The window's size, and what the address asks for: ?log writes the game's
   // log on the console, ?log-ui also every button's place, ?lang=TAG sets the

@@ -2,11 +2,12 @@
 // a finger, the drive button of level 1 is held with a finger and the car
 // drives (into the crossing traffic: the level is lost), and after a reload
 // the progress is still there; Escape is the back key, and the game starts,
-// its chosen language's narration too, with the network gone once visited. The build is $RW_WEB_SITE (default
+// its chosen language's narration too, with the network gone once visited;
+// Rate us opens the project page in a new tab once the gate is held open. The build is $RW_WEB_SITE (default
 // build-web/site); screenshots go to $RW_WEB_SHOTS (default build-web/test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { GamePage, launch, serve } from "./browser.js";
 
@@ -97,4 +98,22 @@ test("Escape goes back from a lesson to the level list; a second visit needs no 
   } finally {
     await browser.context.setOffline(false);
   }
+});
+
+test("Rate us opens the project page in a new tab after the grown-ups' gate", async () => {
+  const page = game.page;
+  const address = JSON.parse(readFileSync(`${root}/assets/settings.json`, "utf8")).web_address;
+  assert.match(address, /^https:\/\//);
+  // The page is answered here: nothing leaves this machine.
+  await browser.context.route(`${address}**`, (r) => r.fulfill({ status: 200, contentType: "text/html", body: "project page" }));
+  await game.tap(game.button(/does portao\.abrir$/));
+  await page.waitForTimeout(500);
+  const gate = { x: 640, y: 360 };  // the hold button in the middle of the gate's card
+  const popup = page.waitForEvent("popup", { timeout: 10000 });
+  await game.touch("touchStart", gate);
+  await page.waitForTimeout(3600);
+  await game.touch("touchEnd", gate);
+  const tab = await popup;
+  assert.equal(new URL(tab.url()).href, new URL(address).href);
+  await tab.close();
 });

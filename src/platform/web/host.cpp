@@ -15,7 +15,7 @@ namespace rw::sdl::host {
 namespace {
 
 EM_JS(void, js_sync_progress, (), { if (Module.roadwiseSaved) Module.roadwiseSaved(); });
-EM_JS(void, js_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+EM_JS(void, js_open_tab, (const char* url), { Module.roadwiseOpen(UTF8ToString(url)); });
 EM_JS(char*, js_language, (), {
     var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
     return allocateUTF8(tag);

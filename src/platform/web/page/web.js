@@ -41,6 +41,18 @@ var Module = (function () {
     });
   }
 
+  // Addresses open in a new tab. A browser lets a page open one only just
+  // after a click, key or lifted finger; the grown-ups' gate opens while its
+  // button is still held, so a refused tab opens when the finger lifts.
+  var pending = null;
+  function openTab(url) {
+    var w = window.open(url, "_blank");
+    if (w) { w.opener = null; pending = null; } else { pending = url; }
+  }
+  ["touchend", "click", "keyup"].forEach(function (t) {
+    window.addEventListener(t, function () { if (pending) openTab(pending); }, true);
+  });
+
   // Browsers keep sound off until the first touch, click or key.
   function startSound() {
     var sdl = Module.SDL2;
@@ -91,6 +103,7 @@ var Module = (function () {
     print: function (text) { console.log(text); },
     printErr: function (text) { console.log(text); },
     roadwiseSaved: saveProgress,
+    roadwiseOpen: openTab,
     roadwiseLanguage: fetchNarration,
     // Exit ends the game; a tab cannot close itself, so its picture gives way
     // to a play button that starts the game again.

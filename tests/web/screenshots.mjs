@@ -1,6 +1,7 @@
 // Screenshots of the browser build for docs/screenshots/web: the menu, the
 // first lesson and level 1, in English and Arabic, at 16:9 (1280x720) and at
-// a phone's 19.5:9 (844x390 at twice the pixels, so the dense art is used).
+// a phone's 19.5:9 (844x390 at twice the pixels, so the dense art is used);
+// and a phone held upright, asked to turn sideways.
 // Usage: node tests/web/screenshots.mjs [SITE] [OUT]
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
@@ -33,4 +34,11 @@ for (const lang of ["en-US", "ar"]) {
     console.log(`screenshots: ${lang} ${s.name}`);
   }
 }
+const phone = await launch({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
+const upright = await GamePage.open(phone);
+await upright.page.goto(`${server.url}?log`);
+await upright.line(/^window: 'menu' first drawn/);
+await upright.page.waitForTimeout(1500);
+await upright.page.screenshot({ path: `${out}/phone-upright.png` });
+await phone.close();
 server.close();

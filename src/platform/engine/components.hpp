@@ -121,6 +121,7 @@ public:
     bool loop = false;
     float volume = 1.0f;
     bool play_on_start = false;
+    bool speech = false;   // the game's voice: what it says, not a sound effect
 
     void play();
     void stop();

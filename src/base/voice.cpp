@@ -75,13 +75,23 @@ void voz::next() {
 void voz::say(const std::vector<std::string>& clips, Object* owner, bool interrupt) {
     if (muted(prefs())) return;
     const long frame = Engine::current().frame_count();
-    if (interrupt) {
-        std::erase_if(queue_, [&](const Line& l) { return l.frame != frame; });
-        if (now_.frame != frame) source().stop();
-    }
     std::weak_ptr<Object> who;
     if (owner) who = owner->weak_from_this();
-    for (const auto& c : clips) queue_.push_back(Line{c, who, frame});
+    auto at = queue_.end();
+    if (interrupt) {
+        // What was asked in earlier frames goes; what came up by itself in
+        // this frame waits until these lines are said.
+        std::erase_if(queue_, [&](const Line& l) { return l.frame != frame; });
+        AudioSource& a = source();
+        if (a.is_playing() && (now_.frame != frame || !now_.interrupt)) {
+            if (now_.frame == frame) queue_.push_front(now_);
+            a.stop();
+        }
+        at = std::find_if(queue_.begin(), queue_.end(), [](const Line& l) { return !l.interrupt; });
+    }
+    std::vector<Line> lines;
+    for (const auto& c : clips) lines.push_back(Line{c, who, frame, interrupt});
+    queue_.insert(at, lines.begin(), lines.end());
     next();
 }
 

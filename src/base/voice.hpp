@@ -7,8 +7,8 @@
 // voice there), or an object "voz" made the first time something is said.
 // A text that comes up by itself waits for what is being said to end; one
 // that interrupts (a result panel, a quiz's answer, a speaker button pressed)
-// cuts what was asked for in earlier frames, and what is asked for in the
-// same frame is said in the order asked. While the sound is muted ("volume"
+// cuts what was asked for in earlier frames and goes before what came up by
+// itself in the same frame. While the sound is muted ("volume"
 // 2) the voice says nothing and stops at once.
 #include <deque>
 #include <memory>
@@ -48,7 +48,8 @@ private:
     struct Line {
         std::string clip;
         std::weak_ptr<Object> owner;
-        long frame;
+        long frame = -1;
+        bool interrupt = false;
     };
     AudioSource& source() const;
     void next();

@@ -44,7 +44,8 @@ void register_engine_components() {
         enabled_property(d);
     });
     register_component<Button>([](Describe<Button>& d) {
-        d.field("interactable", &Button::interactable).field("pressed", &Button::pressed);
+        d.field("interactable", &Button::interactable).field("pressed", &Button::pressed)
+         .field("takes_focus", &Button::takes_focus);
         enabled_property(d);
     });
     register_component<Panel>([](Describe<Panel>& d) {

@@ -110,12 +110,13 @@ int system_language_number(std::string_view tag) {
     // Chinese value (zh, zh-Hans, zh-Hant, zh-CN, zh-TW ...) takes Chinese.
     static constexpr Row kRows[] = {
         {"pt", 1}, {"en", 2}, {"ru", 3}, {"es", 4}, {"ja", 5}, {"zh", 6}, {"id", 7}, {"in", 7},
-        {"fr", 8}, {"hi", 9}, {"it", 10}, {"ar", 11}, {"nl", 12}, {"de", 12}, {"el", 13}, {"ko", 14},
-        {"und", 2},  // the platform cannot tell the language: English
+        {"fr", 8}, {"hi", 9}, {"it", 10}, {"ar", 11}, {"de", 12}, {"el", 13}, {"ko", 14},
     };
     for (const Row& r : kRows)
         if (lang == r.lang) return r.number;
-    return 0;
+    // Any other language (Swedish, Dutch, Polish ...), and "und" when the
+    // platform cannot tell: English, the language most parents there read.
+    return 2;
 }
 
 void linguasistema::describe(Describe<linguasistema>& d) { d.field("pegou", &linguasistema::pegou); }
@@ -128,8 +129,7 @@ void linguasistema::start() {
         return;
     }
     rw::log("pegou lingua");
-    int number = system_language_number(app().system_language());
-    if (number != 0) p.set_float(progress::kLinguaa, static_cast<float>(number));
+    p.set_float(progress::kLinguaa, static_cast<float>(system_language_number(app().system_language())));
     p.set_int(progress::kPegoulingua, 2);
 }
 

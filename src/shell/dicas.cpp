@@ -1,5 +1,6 @@
 #include "shell/dicas.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -185,9 +186,14 @@ void dicas::update() {
     // when there is no room above.
     float above = rect->size.y / 2.0f + 46.0f;
     bool below = centre.y - above - 62.0f < -330.0f;
-    tecla->set_local_position({centre.x, below ? centre.y + above : centre.y - above});
-    if (Object* word = gesto->object().parent())
-        word->set_local_position({0.0f, below ? 62.0f : -62.0f});
+    // Sideways they stay whole on the screen, however near its edge the control is.
+    Object* word = gesto->object().parent();
+    float half = 0.0f;
+    for (const Object* o : {&*tecla, word})
+        if (const auto* box = o ? o->get<RectBox>() : nullptr) half = std::max(half, box->size.x / 2.0f);
+    const float x = std::clamp(centre.x, -640.0f + half + 8.0f, 640.0f - half - 8.0f);
+    tecla->set_local_position({x, below ? centre.y + above : centre.y - above});
+    if (word) word->set_local_position({0.0f, below ? 62.0f : -62.0f});
 }
 
 void dicas::describe(Describe<dicas>& d) {

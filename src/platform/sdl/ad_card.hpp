@@ -17,6 +17,13 @@ public:
     // The close button, in design pixels: centre and side of its square hit area.
     static constexpr Vec2 kClose{1030.0f, 150.0f};
     static constexpr float kCloseSize = 140.0f;
+    // The card's two lines: caption key, box centre and size, font size (design pixels).
+    struct Line {
+        const char* key;
+        float cx, cy, w, h, font_size;
+    };
+    static constexpr Line kTitleLine{"anuncio", 640, 230, 700, 100, 64};
+    static constexpr Line kNoteLine{"anunciofechar", 640, 560, 800, 60, 30};
 
     static bool on_close(Vec2 p);
     // The card's two lines: the captions "anuncio" and "anunciofechar" of the

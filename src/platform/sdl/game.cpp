@@ -465,7 +465,7 @@ void Game::after_frame(double work_start) {
         auto caption = [&](const char* key) -> const std::string* {
             return language_.caption ? language_.caption(engine_->assets_dir, language, key) : nullptr;
         };
-        card_.use_captions(caption("anuncio"), caption("anunciofechar"));
+        card_.use_captions(caption(AdCard::kTitleLine.key), caption(AdCard::kNoteLine.key));
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));

@@ -253,16 +253,14 @@ void SceneRenderer::draw_ui(Engine& e) {
     for (auto& it : items) draw_ui_object(e, *it.o);
 }
 
+Engine::ScreenRect ui_box(const Engine& e, const Object& o) {
+    if (auto r = e.screen_rect(o)) return {r->centre, {std::fabs(r->size.x), std::fabs(r->size.y)}};
+    auto* l = o.get<TextLabel>();
+    return {e.screen_position(o), {400.0f, (l ? l->font_size : 32.0f) * 2.5f}};
+}
+
 void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
-    Vec2 c, sz;
-    if (auto r = e.screen_rect(o)) {
-        c = r->centre;
-        sz = {std::fabs(r->size.x), std::fabs(r->size.y)};
-    } else {
-        auto* l = o.get<TextLabel>();
-        c = e.screen_position(o);
-        sz = {400.0f, (l ? l->font_size : 32.0f) * 2.5f};
-    }
+    auto [c, sz] = ui_box(e, o);
     if (sz.x < 0.5f || sz.y < 0.5f) return;
     Button* own = o.get<Button>();
     Button* near = o.get_in_parents<Button>();
@@ -395,11 +393,11 @@ void SceneRenderer::texture(const Picture& t, float cx, float cy, float w, float
 void SceneRenderer::text(const void* owner, const std::string& s, float cx, float cy, float w, float h,
                          float font_size, Color c, Align align) {
     if (s.empty() || c.a <= 0) return;
-    int bw = static_cast<int>(std::lround(w * vp_.scale)), bh = static_cast<int>(std::lround(h * vp_.scale));
-    int px = std::max(1, static_cast<int>(std::lround(font_size * vp_.scale)));
+    const LabelSize size = label_size(w, h, font_size, vp_.scale);
+    const int bw = size.box_w, bh = size.box_h;
     if (bw < 1 || bh < 1) return;
     // The colour is in the texture: a plain copy, no modulation.
-    const TextImage& img = text_->get(owner, s, bw, bh, px, align, colour_bytes(c));
+    const TextImage& img = text_->get(owner, s, size, align, colour_bytes(c));
     if (!img.texture) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     tl = {std::round(tl.x), std::round(tl.y)};

@@ -14,7 +14,7 @@
 // UI (positions from Engine::screen_rect): a Panel fills its rectangle; an
 // Image draws its sprite tinted (no sprite: a plain rectangle of its colour,
 // rounded on buttons); a Label draws its text in its Rect, wrapped and shrunk
-// to fit. A pressed button is drawn darker and nudged down; a button that is
+// to fit, never below kSmallestCaptionPx design pixels. A pressed button is drawn darker and nudged down; a button that is
 // not interactable is drawn faded, and so are the labels on it.
 // A sprite name with no art is drawn as a soft rounded rectangle in a pastel
 // colour of its own (times the tint).
@@ -45,6 +45,11 @@ namespace rw::sdl {
 
 // A pastel colour that is always the same for a name.
 Color pastel_for(const std::string& name);
+
+// The box a UI object is drawn in, in design pixels: its Rect on the screen,
+// or, for a label on a world object (a sign's word), a band 400 pixels wide
+// and 2.5 font sizes high at its place.
+Engine::ScreenRect ui_box(const Engine& e, const Object& o);
 
 // One drawing operation of a frame. Textures are compared by serial, never
 // by address.

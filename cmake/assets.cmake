@@ -114,3 +114,5 @@ endif()
 # rw_tests is defined after this file is included: attach it at the end of the
 # directory.
 cmake_language(DEFER CALL add_dependencies rw_tests rw_assets)
+# The tests run the narration tool on small caption files of their own.
+cmake_language(DEFER CALL target_compile_definitions rw_tests PRIVATE RW_NARRATE_PATH="$<TARGET_FILE:rw_narrate>")

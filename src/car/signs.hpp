@@ -6,7 +6,7 @@
 // way once the car has stopped in it.
 #include <vector>
 
-#include "car/hitbox.hpp"
+#include "level_kit/hitbox.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"

@@ -4,7 +4,7 @@
 
 #include "car/level_common.hpp"
 #include "platform/log/log.hpp"
-#include "world/scenery.hpp"
+#include "level_kit/scenery.hpp"
 
 namespace rw::car {
 

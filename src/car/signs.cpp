@@ -92,13 +92,13 @@ void zonapare::update() {
     // The car stands still and the scenery moves past it: no move, no driving.
     bool parado = linha == antes_;
     antes_ = linha;
-    if (soltou || !parado) return;
+    if (soltou || (esperaparar && !parado)) return;
     Object& car = *carro;
     float frente = car.world_position().x;
     if (auto* s = car.get<rw::SpriteDisplay>()) frente += std::fabs(s->size.x) * 0.5f;
     if (frente < linha - comprimento || frente > linha) return;
     soltou = true;
-    rw::log("zonapare: the car stopped before the line");
+    rw::log(esperaparar ? "zonapare: the car stopped before the line" : "zonapare: the car came up to the line");
     for (auto& v : veiculos) fetch<rw::world::trafego>(v).partir();
     if (som) som->play();
 }
@@ -106,6 +106,7 @@ void zonapare::update() {
 void zonapare::describe(rw::Describe<zonapare>& d) {
     d.field("carro", &zonapare::carro)
         .field("comprimento", &zonapare::comprimento)
+        .field("esperaparar", &zonapare::esperaparar)
         .field("veiculos", &zonapare::veiculos)
         .field("som", &zonapare::som)
         .field("soltou", &zonapare::soltou);

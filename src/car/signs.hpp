@@ -52,15 +52,19 @@ public:
     void update() override;
 };
 
-// The stop zone before a STOP line (its object stands on the line): once the
-// car stands with its front anywhere from `comprimento` units before the line
-// up to it, the cross traffic `veiculos` (each a world::trafego) drives off,
-// as it does when the car reaches the line, and `som` plays. Once a scene.
+// The stop zone before a STOP line or a crosswalk (its object stands on the
+// line): once the car stands with its front anywhere from `comprimento` units
+// before the line up to it, the traffic `veiculos` (each a world::trafego)
+// goes on its way, as it does when the car reaches the line, and `som` plays.
+// With `esperaparar` off it goes as soon as the car's front is in the zone,
+// stopped or not (the cross traffic of a STOP crossing, which comes whether
+// the car stops or not). Once a scene.
 class zonapare : public rw::Script {
     RW_SCRIPT(zonapare)
 public:
     rw::Ref<rw::Object> carro;
     float comprimento = 10.0f;
+    bool esperaparar = true;
     std::vector<rw::Ref<rw::Object>> veiculos;
     rw::Ref<rw::AudioSource> som;
     bool soltou = false;

@@ -86,6 +86,9 @@ TEST_F(WorldTest, HeartsShowTheCrashesLeftAndACrashIsTwoPicturesTouching) {
     // burst shows where the two pictures meet, the car flashes, the crash sounds
     rw::Object& car = obj("car");
     rw::Object& other = obj("cenario/obstaculos/o1");
+    // held where the test puts it, at its size on the car's lane
+    comp<rw::world::trafego>("cenario/obstaculos/o1").set_enabled(false);
+    comp<rw::SpriteDisplay>("cenario/obstaculos/o1").size = {2.5f, 1.6f};
     other.set_world_position({car.world_position().x + 2.5f, car.world_position().y});
     touch("cenario/obstaculos/o1");
     frames(1);

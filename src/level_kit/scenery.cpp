@@ -1,6 +1,9 @@
 #include "level_kit/scenery.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/engine/physics.hpp"
 
 namespace rw::world {
 
@@ -73,5 +76,53 @@ void sommovendo::update() {
 
 void sommovendo::describe(rw::Describe<sommovendo>& d) { d.field("limiar", &sommovendo::limiar).field("margem", &sommovendo::margem); }
 RW_REGISTER_SCRIPT(sommovendo)
+
+void trafego::start() {
+    x0_ = object().local_position().x;
+    if (auto* s = object().get<SpriteDisplay>()) tamanho_ = s->size;
+    update();
+}
+
+float trafego::escala(float y) const {
+    if (horizonte <= referencia) return 1.0f;
+    return std::clamp((horizonte - y) / (horizonte - referencia), 0.0f, maior);
+}
+
+void trafego::partir() {
+    if (auto* b = object().get<Body>()) b->set_gravity_scale(solta);
+}
+
+void trafego::update() {
+    Vec2 p = object().local_position();
+    float s = escala(p.y);
+    bool moved = fuga != 0.0f;
+    if (moved) p.x = x0_ + fuga * (1.0f - s);
+    if (auto* b = object().get<Body>(); b && !b->frozen()) {
+        float v = b->velocity.y;
+        // Near the horizon it still creeps on, or it would never come closer.
+        float most = velocidade * std::max(s, 0.25f);
+        if (velocidade > 0.0f && std::fabs(v) > most) b->velocity.y = std::copysign(most, v);
+        if (para && ((v > 0.0f && p.y >= ate) || (v < 0.0f && p.y <= ate))) {
+            b->set_frozen(true);
+            p.y = ate;
+            moved = true;
+        }
+    }
+    if (moved) object().set_local_position(p);
+    if (auto* d = object().get<SpriteDisplay>(); d && horizonte > referencia) d->size = tamanho_ * s;
+}
+
+void trafego::describe(rw::Describe<trafego>& d) {
+    d.field("horizonte", &trafego::horizonte)
+        .field("referencia", &trafego::referencia)
+        .field("maior", &trafego::maior)
+        .field("fuga", &trafego::fuga)
+        .field("velocidade", &trafego::velocidade)
+        .field("para", &trafego::para)
+        .field("ate", &trafego::ate)
+        .field("solta", &trafego::solta)
+        .command("partir", &trafego::partir);
+}
+RW_REGISTER_SCRIPT(trafego)
 
 }  // namespace rw::world

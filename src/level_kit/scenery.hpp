@@ -11,6 +11,9 @@
 // - `sommovendo`: plays its object's sound while the object drives up or
 //   down the screen near the window (a siren on a released emergency
 //   vehicle); the scenery sliding sideways does not count.
+// - `trafego`: a vehicle or people that a level releases by gravity along a
+//   cross street or across the road: drawn in the street's perspective, at
+//   a walking or driving pace, standing still where its way ends.
 #include "platform/engine/components.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
@@ -59,6 +62,37 @@ public:
 private:
     rw::Vec2 antes_{};
     float parado_ = 1.0f;  // seconds since it last moved up or down
+};
+
+// The level's rules release the body with a gravity scale; this only draws
+// and paces what the body does. With `horizonte` above `referencia` the
+// picture has its scene size at y `referencia`, shrinks to nothing at the
+// horizon (at most `maior` times the scene size below) and keeps to its
+// lane: the line through its scene x at `referencia` and the vanishing point
+// `fuga` units to the side (positions in its parent's frame). Its speed up or down the screen stays at most `velocidade` times
+// that scale (0: gravity alone); going its way it stops for good at y `ate`
+// when `para` is set. `partir()` releases it as the rules do, with `solta`.
+class trafego : public rw::Script {
+    RW_SCRIPT(trafego)
+public:
+    float horizonte = 0.0f;
+    float referencia = 0.0f;
+    float maior = 1.3f;
+    float fuga = 0.0f;
+    float velocidade = 0.0f;
+    bool para = false;
+    float ate = 0.0f;
+    float solta = 0.0f;
+
+    void start() override;
+    void update() override;
+    void partir();
+    // The share of the scene size it is drawn at when standing at y.
+    float escala(float y) const;
+
+private:
+    rw::Vec2 tamanho_{};  // the picture's scene size
+    float x0_ = 0.0f;     // its scene x: the lane's x at `referencia`
 };
 
 }  // namespace rw::world

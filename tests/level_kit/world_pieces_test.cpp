@@ -1,6 +1,8 @@
 // The world of the car levels: scenery strips that always fill the window,
-// the hearts, the crash a touch shows and the broken rule a loss without one, the cars going round a ring and the
-// siren of a released emergency vehicle, on the game's own level scenes.
+// the hearts, the crash a touch shows and the broken rule a loss without one,
+// the cars going round a ring, the siren of a released emergency vehicle, the
+// cross traffic coming down its side street and the people crossing on a
+// crosswalk, on the game's own level scenes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +86,9 @@ TEST_F(WorldTest, HeartsShowTheCrashesLeftAndACrashIsTwoPicturesTouching) {
     // burst shows where the two pictures meet, the car flashes, the crash sounds
     rw::Object& car = obj("car");
     rw::Object& other = obj("cenario/obstaculos/o1");
+    // held where the test puts it, at its size on the car's lane
+    comp<rw::world::trafego>("cenario/obstaculos/o1").set_enabled(false);
+    comp<rw::SpriteDisplay>("cenario/obstaculos/o1").size = {2.5f, 1.6f};
     other.set_world_position({car.world_position().x + 2.5f, car.world_position().y});
     touch("cenario/obstaculos/o1");
     frames(1);
@@ -165,6 +170,49 @@ TEST_F(WorldTest, RingCarsStayOnTheirRingAndFaceTheWayTheyGo) {
         bool far_half = p.y > centre.y;
         ASSERT_EQ(comp<rw::SpriteDisplay>("cenario/gira0_0").size.x < 0, far_half) << "frame " << f;
     }
+}
+
+TEST_F(WorldTest, CrossTrafficComesFromTheHorizonOnItsLaneInTheStreetsPerspective) {
+    open_level(1);
+    rw::Object& car = obj("cenario/obstaculos/o1");
+    auto& t = comp<rw::world::trafego>("cenario/obstaculos/o1");
+    auto& pic = comp<rw::SpriteDisplay>("cenario/obstaculos/o1");
+    auto& body = comp<rw::Body>("cenario/obstaculos/o1");
+    // Waiting beyond the horizon it draws nothing.
+    EXPECT_EQ(pic.size.x, 0.0f);
+    float lane_x = car.local_position().x - t.fuga * (1.0f - t.escala(car.local_position().y));
+    t.partir();
+    float last_y = car.local_position().y;
+    bool seen_lane = false;
+    for (int f = 0; f < 360 && car.local_position().y > -6.0f; ++f) {
+        frames(1);
+        rw::Vec2 p = car.local_position();
+        float s = t.escala(p.y);
+        ASSERT_LE(p.y, last_y) << "frame " << f;  // it only ever comes nearer
+        last_y = p.y;
+        ASSERT_NEAR(p.x, lane_x + t.fuga * (1.0f - s), 1e-3f) << "frame " << f;
+        ASSERT_NEAR(pic.size.x, 2.5f * s, 1e-3f) << "frame " << f;
+        ASSERT_LE(std::fabs(body.velocity.y), t.velocidade * std::max(s, 0.25f) + 0.25f) << "frame " << f;
+        if (std::fabs(p.y - t.referencia) < 0.2f) {
+            seen_lane = true;
+            EXPECT_NEAR(pic.size.x, 2.5f, 0.15f);  // its scene size on the player's lane
+        }
+    }
+    EXPECT_TRUE(seen_lane);
+}
+
+TEST_F(WorldTest, PeopleCrossOnTheCrosswalkAndStopOnTheFarPavement) {
+    open_level(3);
+    rw::Object& people = obj("cenario/obstaculos/o2");
+    auto& t = comp<rw::world::trafego>("cenario/obstaculos/o2");
+    float x = people.local_position().x;
+    t.partir();
+    frames(60 * 8);
+    EXPECT_TRUE(comp<rw::Body>("cenario/obstaculos/o2").frozen());
+    EXPECT_FLOAT_EQ(people.local_position().y, t.ate);
+    EXPECT_FLOAT_EQ(people.local_position().x, x);  // straight along the crosswalk
+    EXPECT_GT(t.ate, 0.25f);                        // beyond the far kerb, not in the sky
+    EXPECT_LT(t.ate, 2.0f);
 }
 
 TEST_F(WorldTest, TheSirenSoundsWhileTheEmergencyVehicleDrivesAndNotBefore) {

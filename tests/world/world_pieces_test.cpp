@@ -100,21 +100,37 @@ TEST_F(WorldTest, ALossByTheLevelsFlagBumpsOnceAndEmptiesItsHeart) {
     EXPECT_EQ(heart(1), "heart_empty");
 }
 
-TEST_F(WorldTest, RingCarsStayOnTheirRingAndFaceTheWayTheyGo) {
-    open_level(21);
-    rw::Object& car = obj("cenario/gira0_0");
-    auto& ring = comp<rw::world::circula>("cenario/gira0_0");
-    rw::Vec2 p0 = car.local_position();
-    float a0 = ring.angulo;
-    rw::Vec2 centre{p0.x - ring.raio.x * std::cos(a0), p0.y - ring.raio.y * std::sin(a0)};
-    for (int f = 0; f < 240; ++f) {
-        frames(1);
-        rw::Vec2 p = car.local_position();
-        float e = std::pow((p.x - centre.x) / ring.raio.x, 2.0f) + std::pow((p.y - centre.y) / ring.raio.y, 2.0f);
-        ASSERT_NEAR(e, 1.0f, 1e-3f) << "frame " << f;
-        // anticlockwise seen from above: the far half goes left, the picture flipped
-        bool far_half = p.y > centre.y;
-        ASSERT_EQ(comp<rw::SpriteDisplay>("cenario/gira0_0").size.x < 0, far_half) << "frame " << f;
+TEST_F(WorldTest, AReleasedRingCarDrivesDownToTheRingRoundItsLeftAndAwayDownTheNearArm) {
+    for (int k : {21, 22}) {
+        SCOPED_TRACE("cena" + std::to_string(k));
+        open_level(k);
+        rw::Object& car = obj("cenario/obstaculos/o1");
+        auto& route = comp<rw::world::contorna>("cenario/obstaculos/o1");
+        auto& body = comp<rw::Body>("cenario/obstaculos/o1");
+        rw::Vec2 p0 = car.local_position();
+        frames(60);  // waits behind the horizon until the rules release it
+        EXPECT_EQ(car.local_position(), p0);
+        EXPECT_GT(car.world_position().y - 0.65f, 3.875f);
+        body.set_gravity_scale(0.2f);
+        rw::Vec2 c = route.centro;
+        bool went_left = false;
+        rw::Vec2 before = p0;
+        for (int f = 0; f < 600; ++f) {
+            frames(1);
+            rw::Vec2 p = car.local_position();
+            ASSERT_LE(p.y, before.y + 1e-4f) << "frame " << f;  // always on towards the viewer
+            ASSERT_TRUE(body.frozen());                          // gravity no longer takes it
+            float e = std::pow((p.x - c.x) / route.raio.x, 2.0f) + std::pow((p.y - c.y) / route.raio.y, 2.0f);
+            if (std::fabs(p.x - p0.x) > 1e-3f) {  // off its arm it is on the ring
+                ASSERT_NEAR(e, 1.0f, 1e-2f) << "frame " << f;
+                ASSERT_LT(p.x, p0.x + 1e-3f) << "frame " << f;  // round the left, past the entry
+                went_left = went_left || p.x < c.x - route.raio.x + 0.01f;
+            }
+            before = p;
+        }
+        EXPECT_TRUE(went_left);
+        EXPECT_EQ(car.local_position().x, p0.x);
+        EXPECT_EQ(car.local_position().y, route.saida);  // below the window, and there it stays
     }
 }
 

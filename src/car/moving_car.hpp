@@ -8,7 +8,7 @@
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
+#include "level_kit/level_result.hpp"
 
 namespace rw::car {
 

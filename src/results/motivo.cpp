@@ -2,8 +2,8 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/physics.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "languages/legenda.hpp"
 
 namespace rw::results {
 
@@ -100,12 +100,12 @@ void motivo::update() {
     if (auto* r = figura->object().get<RectBox>(); r && box_->y > 0.0f && reason.aspect > 0.0f)
         r->size = reason.aspect > box_->x / box_->y ? Vec2{box_->x, box_->x / reason.aspect}
                                                      : Vec2{box_->y * reason.aspect, box_->y};
-    texto->text = shell::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
+    texto->text = languages::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
     // The stop sign carries the stop word of the chosen language, as the lesson's sign does.
     if (Object* word = figura->object().find_child("palavra")) {
         word->set_active(razao == kPare.id);
         if (auto* label = word->get<TextLabel>())
-            label->text = shell::shown_caption(prefs(), engine().assets_dir, "stop", label->text);
+            label->text = languages::shown_caption(prefs(), engine().assets_dir, "stop", label->text);
     }
     figura->object().set_active(true);
     texto->object().set_active(true);

@@ -8,8 +8,8 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "results/panels.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "languages/legenda.hpp"
 
 namespace rw::shell {
 
@@ -149,7 +149,7 @@ void dicas::update() {
         time_ = 0.0f;
         dica = hint_->key;
         auto caption = [&](std::string_view key, const char* fallback) {
-            return shown_caption(prefs(), engine().assets_dir, key, fallback);
+            return languages::shown_caption(prefs(), engine().assets_dir, key, fallback);
         };
         textotecla->text = hint_->keycap_is_caption ? caption(hint_->keycap, "Espaço") : hint_->keycap;
         gesto->text = hint_->hold ? caption("segure", "Segure") : caption("dicatoque", "Toque");

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "languages/legenda.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 
 namespace rw::sdl {
@@ -35,9 +34,7 @@ const char* const kPictureSvg =
 
 }  // namespace
 
-void AdCard::use_language(const std::filesystem::path& assets_root, int language) {
-    const std::string* title = caption_for(assets_root, language, "anuncio");
-    const std::string* note = caption_for(assets_root, language, "anunciofechar");
+void AdCard::use_captions(const std::string* title, const std::string* note) {
     title_ = title ? *title : kTitle;
     note_ = note ? *note : kNote;
 }

@@ -3,7 +3,6 @@
 // full-screen card ("Advertisement" and a big round close button) covers the
 // game, and every press goes to it. A tap on the close button (down and up
 // on it) closes the ad.
-#include <filesystem>
 #include <string>
 
 #include "platform/engine/value.hpp"
@@ -20,9 +19,9 @@ public:
     static constexpr float kCloseSize = 140.0f;
 
     static bool on_close(Vec2 p);
-    // The card's two lines in language 1 ... 14 (captions "anuncio" and
-    // "anunciofechar"); English for any other number.
-    void use_language(const std::filesystem::path& assets_root, int language);
+    // The card's two lines: the captions "anuncio" and "anunciofechar" of the
+    // shown language; English for a line without one (nullptr).
+    void use_captions(const std::string* title, const std::string* note);
     void draw(SceneRenderer& r) const;
     // A press on the card (design pixels); true when it was a tap on the close button.
     bool pointer(PointerPhase phase, Vec2 p);

@@ -10,8 +10,8 @@
 #include "car/colisao.hpp"
 #include "car/lombada.hpp"
 #include "platform/engine/components.hpp"
-#include "world/bump.hpp"
-#include "world/scenery.hpp"
+#include "level_kit/bump.hpp"
+#include "level_kit/scenery.hpp"
 
 namespace world_test {
 namespace {

@@ -1,9 +1,9 @@
-#include "world/bump.hpp"
+#include "level_kit/bump.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "results/level_result.hpp"
+#include "level_kit/level_result.hpp"
 
 namespace rw::world {
 

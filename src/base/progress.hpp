@@ -37,6 +37,13 @@ inline constexpr const char* kDicaSetas = "dicasetas";          // the pedestria
 inline constexpr const char* kDicaOlhar = "dicaolhar";          // the look buttons
 inline constexpr const char* kDicaCaminhar = "dicacaminhar";    // the walk button
 
+// Lessons shown: 1 once a lesson scene has been shown on this profile (never
+// written reads 0). Car lesson N under "licaoN", pedestrian lesson N under
+// "licaopedestreN".
+inline std::string licao_key(bool pedestrian, int lesson) {
+    return (pedestrian ? "licaopedestre" : "licao") + std::to_string(lesson);
+}
+
 inline constexpr int kLastCarLevel = 22;
 inline constexpr int kLastPedestrianLevel = 8;
 

@@ -125,7 +125,7 @@ TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     open_level(9);
     EXPECT_EQ(heart(1), "heart_full");
     // speeding over the bump at 40: the controller's lost flag, no crash
-    touch("cenario/lombada40");
+    touch("cenario/lombada1_area");
     comp<rw::car::colisaolombada>("car").fim = true;
     frames(1);
     EXPECT_EQ(bump().batidas, 0);
@@ -133,15 +133,15 @@ TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     EXPECT_FALSE(obj("car/estouro").active());
     EXPECT_TRUE(comp<rw::AudioSource>("sons/apito").is_playing());
     EXPECT_FALSE(comp<rw::AudioSource>("sons/batida").is_playing());
-    ASSERT_EQ(bump().placa.object(), &obj("cenario/placa40"));
+    ASSERT_EQ(bump().placa.object(), &obj("cenario/placalombada1"));
     EXPECT_EQ(heart(1), "heart_full") << "no crash took a heart";
     // the sign blinks, the other bump sign does not, and after the flashing the sign is itself again
-    auto& sign = comp<rw::SpriteDisplay>("cenario/placa40");
+    auto& sign = comp<rw::SpriteDisplay>("cenario/placalombada1");
     float least = 1.0f;
     for (int f = 0; f < 30; ++f) {
         frames(1);
         least = std::min(least, sign.color.a);
-        EXPECT_EQ(comp<rw::SpriteDisplay>("cenario/placa100").color.a, 1.0f);
+        EXPECT_EQ(comp<rw::SpriteDisplay>("cenario/placalombada2").color.a, 1.0f);
     }
     EXPECT_LT(least, 0.5f);
     frames(200);

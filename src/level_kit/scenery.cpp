@@ -26,27 +26,67 @@ void repete::describe(rw::Describe<repete>& d) {
 }
 RW_REGISTER_SCRIPT(repete)
 
-void circula::start() {
-    Vec2 p = object().local_position();
-    centro_ = {p.x - raio.x * std::cos(angulo), p.y - raio.y * std::sin(angulo)};
-    if (auto* s = object().get<SpriteDisplay>()) largura_ = std::fabs(s->size.x);
-    update();
+void contorna::start() {
+    inicio_ = object().local_position();
+    plan();
 }
 
-void circula::update() {
-    angulo = std::fmod(angulo + velocidade * dt(), 6.2831853f);
-    object().set_local_position({centro_.x + raio.x * std::cos(angulo), centro_.y + raio.y * std::sin(angulo)});
-    if (auto* s = object().get<SpriteDisplay>(); s && largura_ > 0.0f) {
-        // The pictures face right; going left (the top of an anticlockwise ring) flips them.
-        float dx = -std::sin(angulo) * velocidade;
-        s->size.x = dx < 0.0f ? -largura_ : largura_;
+void contorna::plan() {
+    float dx = inicio_.x - centro.x;
+    arco_.clear();
+    if (raio.x <= 0.0f || raio.y <= 0.0f || std::fabs(dx) >= raio.x) return;  // not on the ring: straight down
+    a0_ = std::acos(dx / raio.x);  // on the far half
+    a1_ = 6.2831853f - a0_;        // the same x on the near half
+    ate_anel_ = std::max(0.0f, inicio_.y - (centro.y + raio.y * std::sin(a0_)));
+    constexpr int kSteps = 64;
+    arco_.assign(kSteps + 1, 0.0f);
+    Vec2 antes{};
+    for (int i = 0; i <= kSteps; ++i) {
+        float a = a0_ + (a1_ - a0_) * static_cast<float>(i) / kSteps;
+        Vec2 p{raio.x * std::cos(a), raio.y * std::sin(a)};
+        if (i > 0) arco_[i] = arco_[i - 1] + std::hypot(p.x - antes.x, p.y - antes.y);
+        antes = p;
     }
+    no_anel_ = arco_.back();
 }
 
-void circula::describe(rw::Describe<circula>& d) {
-    d.field("raio", &circula::raio).field("velocidade", &circula::velocidade).field("angulo", &circula::angulo);
+Vec2 contorna::onde(float s) const {
+    if (arco_.empty()) return {inicio_.x, std::max(saida, inicio_.y - s)};
+    if (s <= ate_anel_) return {inicio_.x, inicio_.y - s};
+    s -= ate_anel_;
+    if (s < no_anel_) {
+        auto it = std::upper_bound(arco_.begin(), arco_.end(), s);
+        auto i = static_cast<std::size_t>(it - arco_.begin());  // arco_[i-1] <= s < arco_[i]
+        float k = (s - arco_[i - 1]) / (arco_[i] - arco_[i - 1]);
+        float steps = static_cast<float>(arco_.size() - 1);
+        float a = a0_ + (a1_ - a0_) * (static_cast<float>(i - 1) + k) / steps;
+        return {centro.x + raio.x * std::cos(a), centro.y + raio.y * std::sin(a)};
+    }
+    s -= no_anel_;
+    float y = centro.y + raio.y * std::sin(a1_) - s;
+    return {inicio_.x, std::max(saida, y)};
 }
-RW_REGISTER_SCRIPT(circula)
+
+void contorna::update() {
+    auto* body = object().get<Body>();
+    if (!solto_) {
+        if (!body || body->gravity_scale() == 0.0f) return;
+        solto_ = true;
+        body->set_frozen(true);  // it drives its route; gravity no longer moves it
+        object().set_local_position(inicio_);
+    }
+    percorrido += velocidade * dt();
+    object().set_local_position(onde(percorrido));
+}
+
+void contorna::describe(rw::Describe<contorna>& d) {
+    d.field("centro", &contorna::centro)
+        .field("raio", &contorna::raio)
+        .field("velocidade", &contorna::velocidade)
+        .field("saida", &contorna::saida)
+        .field("percorrido", &contorna::percorrido);
+}
+RW_REGISTER_SCRIPT(contorna)
 
 void sommovendo::start() {
     antes_ = object().world_position();

@@ -6,15 +6,21 @@
 //   by more than one period; the strip is put back by whole periods so that it
 //   always covers the window. With `segue` set it keeps step with that object
 //   (the moving scenery of the level) times `fator`, instead of its own moves.
-// - `circula`: goes round an ellipse about its starting place (cars on a
-//   roundabout), facing the way it goes.
+// - `contorna`: a released vehicle of a roundabout level (its body given a
+//   gravity scale by the level's rules) drives its route instead of falling:
+//   down the far arm of the cross street to the ring, round the ring
+//   anticlockwise (seen from above: past the player's entry on the left) and
+//   down the near arm off the screen, at a steady speed.
 // - `sommovendo`: plays its object's sound while the object drives up or
 //   down the screen near the window (a siren on a released emergency
 //   vehicle); the scenery sliding sideways does not count.
 // - `trafego`: a vehicle or people that a level releases by gravity along a
 //   cross street or across the road: drawn in the street's perspective, at
 //   a walking or driving pace, standing still where its way ends.
+#include <vector>
+
 #include "platform/engine/components.hpp"
+#include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
 
@@ -35,19 +41,30 @@ private:
     float segue_x0_ = 0.0f;  // world x of `segue` at scene start
 };
 
-class circula : public rw::Script {
-    RW_SCRIPT(circula)
+class contorna : public rw::Script {
+    RW_SCRIPT(contorna)
 public:
-    rw::Vec2 raio{3.0f, 1.0f};  // half axes of the ellipse, world units
-    float velocidade = 1.0f;    // radians per second; positive goes anticlockwise
-    float angulo = 0.0f;        // where on the ellipse it is, radians (0: right end)
+    rw::Vec2 centro{};          // the ring's centre, in the parent's coordinates
+    rw::Vec2 raio{2.3f, 1.1f};  // half axes of the lane it drives round
+    float velocidade = 3.0f;    // world units a second along the route
+    float saida = -8.0f;        // the parent's y where the route ends, below the window
+    float percorrido = 0.0f;    // world units driven since the release
 
     void start() override;
     void update() override;
+    // Where the route is `s` units after the start (parent coordinates).
+    rw::Vec2 onde(float s) const;
 
 private:
-    rw::Vec2 centro_{};
-    float largura_ = 0.0f;  // the picture's width as the scene gives it
+    void plan();
+
+    rw::Vec2 inicio_{};
+    float ate_anel_ = 0.0f;     // length of the straight leg down to the ring
+    float no_anel_ = 0.0f;      // length of the way round the ring
+    float a0_ = 0.0f;           // angle where it joins the ring
+    float a1_ = 0.0f;           // angle where it leaves it
+    std::vector<float> arco_;   // way round the ring at equal steps of angle
+    bool solto_ = false;
 };
 
 class sommovendo : public rw::Script {

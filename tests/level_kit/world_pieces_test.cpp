@@ -130,7 +130,7 @@ TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     open_level(9);
     EXPECT_EQ(heart(1), "heart_full");
     // speeding over the bump at 40: the controller's lost flag, no crash
-    touch("cenario/lombada40");
+    touch("cenario/lombada1_area");
     comp<rw::car::colisaolombada>("car").fim = true;
     frames(1);
     EXPECT_EQ(bump().batidas, 0);
@@ -138,15 +138,15 @@ TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     EXPECT_FALSE(obj("car/estouro").active());
     EXPECT_TRUE(comp<rw::AudioSource>("sons/apito").is_playing());
     EXPECT_FALSE(comp<rw::AudioSource>("sons/batida").is_playing());
-    ASSERT_EQ(bump().placa.object(), &obj("cenario/placa40"));
+    ASSERT_EQ(bump().placa.object(), &obj("cenario/placalombada1"));
     EXPECT_EQ(heart(1), "heart_full") << "no crash took a heart";
     // the sign blinks, the other bump sign does not, and after the flashing the sign is itself again
-    auto& sign = comp<rw::SpriteDisplay>("cenario/placa40");
+    auto& sign = comp<rw::SpriteDisplay>("cenario/placalombada1");
     float least = 1.0f;
     for (int f = 0; f < 30; ++f) {
         frames(1);
         least = std::min(least, sign.color.a);
-        EXPECT_EQ(comp<rw::SpriteDisplay>("cenario/placa100").color.a, 1.0f);
+        EXPECT_EQ(comp<rw::SpriteDisplay>("cenario/placalombada2").color.a, 1.0f);
     }
     EXPECT_LT(least, 0.5f);
     frames(200);
@@ -154,21 +154,37 @@ TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     EXPECT_EQ(bump().infracoes, 1) << "once";
 }
 
-TEST_F(WorldTest, RingCarsStayOnTheirRingAndFaceTheWayTheyGo) {
-    open_level(21);
-    rw::Object& car = obj("cenario/gira0_0");
-    auto& ring = comp<rw::world::circula>("cenario/gira0_0");
-    rw::Vec2 p0 = car.local_position();
-    float a0 = ring.angulo;
-    rw::Vec2 centre{p0.x - ring.raio.x * std::cos(a0), p0.y - ring.raio.y * std::sin(a0)};
-    for (int f = 0; f < 240; ++f) {
-        frames(1);
-        rw::Vec2 p = car.local_position();
-        float e = std::pow((p.x - centre.x) / ring.raio.x, 2.0f) + std::pow((p.y - centre.y) / ring.raio.y, 2.0f);
-        ASSERT_NEAR(e, 1.0f, 1e-3f) << "frame " << f;
-        // anticlockwise seen from above: the far half goes left, the picture flipped
-        bool far_half = p.y > centre.y;
-        ASSERT_EQ(comp<rw::SpriteDisplay>("cenario/gira0_0").size.x < 0, far_half) << "frame " << f;
+TEST_F(WorldTest, AReleasedRingCarDrivesDownToTheRingRoundItsLeftAndAwayDownTheNearArm) {
+    for (int k : {21, 22}) {
+        SCOPED_TRACE("cena" + std::to_string(k));
+        open_level(k);
+        rw::Object& car = obj("cenario/obstaculos/o1");
+        auto& route = comp<rw::world::contorna>("cenario/obstaculos/o1");
+        auto& body = comp<rw::Body>("cenario/obstaculos/o1");
+        rw::Vec2 p0 = car.local_position();
+        frames(60);  // waits behind the horizon until the rules release it
+        EXPECT_EQ(car.local_position(), p0);
+        EXPECT_GT(car.world_position().y - 0.65f, 3.875f);
+        body.set_gravity_scale(0.2f);
+        rw::Vec2 c = route.centro;
+        bool went_left = false;
+        rw::Vec2 before = p0;
+        for (int f = 0; f < 600; ++f) {
+            frames(1);
+            rw::Vec2 p = car.local_position();
+            ASSERT_LE(p.y, before.y + 1e-4f) << "frame " << f;  // always on towards the viewer
+            ASSERT_TRUE(body.frozen());                          // gravity no longer takes it
+            float e = std::pow((p.x - c.x) / route.raio.x, 2.0f) + std::pow((p.y - c.y) / route.raio.y, 2.0f);
+            if (std::fabs(p.x - p0.x) > 1e-3f) {  // off its arm it is on the ring
+                ASSERT_NEAR(e, 1.0f, 1e-2f) << "frame " << f;
+                ASSERT_LT(p.x, p0.x + 1e-3f) << "frame " << f;  // round the left, past the entry
+                went_left = went_left || p.x < c.x - route.raio.x + 0.01f;
+            }
+            before = p;
+        }
+        EXPECT_TRUE(went_left);
+        EXPECT_EQ(car.local_position().x, p0.x);
+        EXPECT_EQ(car.local_position().y, route.saida);  // below the window, and there it stays
     }
 }
 

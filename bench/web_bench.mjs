@@ -1,6 +1,6 @@
 // The browser build's size and speed (bench/README.md has the figures):
 //   - the first visit's download: every file the offline worker keeps plus
-//     one language's narration, each gzip-compressed as a server would send
+//     one language's spoken clips, each gzip-compressed as a server would send
 //     it, and the same with all fourteen languages' narration;
 //   - the time from the page's start to the first splash and menu frames in
 //     headless Chromium, a fresh profile each run;
@@ -29,14 +29,12 @@ for (const f of kept) {
   raw += statSync(`${site}/${f}`).size;
 }
 const narration = {};
-for (const f of readdirSync(`${site}/narration`).filter((f) => /^\d+\.json$/.test(f))) {
-  const clips = JSON.parse(readFileSync(`${site}/narration/${f}`, "utf8"));
-  narration[f] = clips.reduce((n, c) => n + gz(`${site}/narration/${c}`), gz(`${site}/narration/${f}`));
-}
+for (const f of readdirSync(`${site}/narration`).filter((f) => /^\d+\.json$/.test(f)))
+  narration[f] = gz(`${site}/narration/${f}`) + gz(`${site}/narration/${f.replace(".json", ".bin")}`);
 const langs = Object.values(narration);
 const all = langs.reduce((a, b) => a + b, 0);
 console.log(`download: ${kept.length} files ${mb(raw)} (${mb(core)} compressed); ` +
-            `one language's narration ${mb(Math.min(...langs))}-${mb(Math.max(...langs))}; ` +
+            `one language's spoken clips ${mb(Math.min(...langs))}-${mb(Math.max(...langs))}; ` +
             `first visit ${mb(core + Math.max(...langs))}; with all ${langs.length} languages ${mb(core + all)}`);
 const big = kept.map((f) => [f, gz(`${site}/${f}`)]).sort((a, b) => b[1] - a[1]).slice(0, 4);
 console.log("largest: " + big.map(([f, n]) => `${f} ${mb(n)}`).join(", "));

@@ -5,9 +5,10 @@ STAGE gets the files the game reads, at the paths it reads them:
 /roadwise/{scenes,anim,text,settings.json,keys.json} from the assets,
 /roadwise/art (the PNGs of tools/web/art.py), /roadwise/audio (the sound
 effects, the music and clips.json), and the subset fonts at their Debian
-paths. Narration stays out of the pack: SITE/narration holds every clip and
-N.json lists language N's (the prefixes are the build's, cmake/assets.cmake),
-so a language is fetched when it is shown. The page's files are copied, and
+paths. What is spoken stays out of the pack: SITE/narration/N.bin holds
+language N's clips (lessons, ending, spoken captions; the prefixes are the
+build's, cmake/assets.cmake) one after another and N.json their names and
+places, so a language is fetched, in one piece, when it is first shown. The page's files are copied, and
 sw.js is given the list of files to keep offline and a version made from
 their contents.
 
@@ -41,26 +42,33 @@ def stage(root, audio, art, fonts, out, site):
     langs = prefixes(root)
     with open(os.path.join(audio, "clips.json"), encoding="utf-8") as f:
         clips = json.load(f)
-    spoken = {n: [] for n in range(1, len(langs) + 1)}
+    spoken = {n: set() for n in range(1, len(langs) + 1)}
     for name, clip in clips.items():
         for n, p in enumerate(langs, 1):
-            if re.fullmatch(p + r"(\d|ped\d)|final" + p, name):
-                spoken[n].append(clip["file"])
+            if re.fullmatch(p + r"(\d|ped\d)|final" + p, name) or name.startswith(p + "_"):
+                spoken[n].add(clip["file"])
+    said = set().union(*spoken.values())
     in_pack = os.path.join(game, "audio")
     narration = os.path.join(site, "narration")
     os.makedirs(in_pack)
     shutil.rmtree(narration, ignore_errors=True)
     os.makedirs(narration)
-    said = {c for cl in spoken.values() for c in cl}
     for f in os.listdir(audio):
         if f == "clips.json" or (f.endswith(".ogg") and f not in said):
             shutil.copy(os.path.join(audio, f), in_pack)
-        elif f in said:
-            shutil.copy(os.path.join(audio, f), narration)
-    for n, cl in spoken.items():
+    # One file a language: its clips one after another, N.json their places.
+    for n, files in spoken.items():
+        index, offset = [], 0
+        with open(os.path.join(narration, f"{n}.bin"), "wb") as out:
+            for name in sorted(files):
+                with open(os.path.join(audio, name), "rb") as f:
+                    data = f.read()
+                out.write(data)
+                index.append([name, offset, len(data)])
+                offset += len(data)
         with open(os.path.join(narration, f"{n}.json"), "w", encoding="utf-8") as f:
-            json.dump(sorted(cl), f)
-    print(f"site: {len(said)} narration clips in {len(langs)} languages fetched when shown")
+            json.dump(index, f)
+    print(f"site: {len(said)} spoken clips in {len(langs)} languages, each fetched when first shown")
 
 
 def page(root, site):

@@ -20,21 +20,23 @@ var Module = (function () {
     });
   }
 
-  // Narration: narration/N.json lists language N's clips; each lands beside
-  // the others in /roadwise/audio before it is played.
+  // What language N says: narration/N.bin holds its clips one after another,
+  // narration/N.json their names and places; each lands in /roadwise/audio.
   var fetched = {}, clipUrls = [];
   function fetchNarration(language) {
     if (!(language > 0) || fetched[language]) return;
     fetched[language] = true;
-    clipUrls.push("narration/" + language + ".json");
-    fetch("narration/" + language + ".json").then(function (r) { return r.json(); }).then(function (clips) {
-      return Promise.all(clips.map(function (name) {
-        clipUrls.push("narration/" + name);
-        return fetch("narration/" + name).then(function (r) {
-          if (!r.ok) throw new Error(name + ": " + r.status);
-          return r.arrayBuffer();
-        }).then(function (buf) { FS.writeFile("/roadwise/audio/" + name, new Uint8Array(buf)); });
-      }));
+    var base = "narration/" + language;
+    clipUrls.push(base + ".json", base + ".bin");
+    var get = function (url, how) {
+      return fetch(url).then(function (r) {
+        if (!r.ok) throw new Error(url + ": " + r.status);
+        return r[how]();
+      });
+    };
+    Promise.all([get(base + ".json", "json"), get(base + ".bin", "arrayBuffer")]).then(function (got) {
+      var bytes = new Uint8Array(got[1]);
+      got[0].forEach(function (c) { FS.writeFile("/roadwise/audio/" + c[0], bytes.subarray(c[1], c[1] + c[2])); });
     }).catch(function (err) {
       fetched[language] = false;
       console.error("narration: language " + language + " cannot be fetched:", err);

@@ -3,7 +3,7 @@
 // drives (into the crossing traffic: the level is lost), and after a reload
 // the progress is still there; Escape is the back key, and the game starts,
 // its chosen language's narration too, with the network gone once visited;
-// Rate us opens the project page in a new tab once the gate is held open. The build is $RW_WEB_SITE (default
+// Rate us opens the project page in a new tab once the gate is answered. The build is $RW_WEB_SITE (default
 // build-web/site); screenshots go to $RW_WEB_SHOTS (default build-web/test).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -106,14 +106,26 @@ test("Rate us opens the project page in a new tab after the grown-ups' gate", as
   assert.match(address, /^https:\/\//);
   // The page is answered here: nothing leaves this machine.
   await browser.context.route(`${address}**`, (r) => r.fulfill({ status: 200, contentType: "text/html", body: "project page" }));
+  let tab = null;
+  page.on("popup", (p) => { tab = p; });
+  // The gate asks a multiplication with four answers; the test cannot read
+  // it, so it taps the first answer until that is the right one (one in four),
+  // opening the gate again whenever three wrong answers close it.
+  const first = { x: 640 - 255, y: 360 + 60 };
+  let closes = 0;
   await game.tap(game.button(/does portao\.abrir$/));
-  await page.waitForTimeout(500);
-  const gate = { x: 640, y: 360 };  // the hold button in the middle of the gate's card
-  const popup = page.waitForEvent("popup", { timeout: 10000 });
-  await game.touch("touchStart", gate);
-  await page.waitForTimeout(3600);
-  await game.touch("touchEnd", gate);
-  const tab = await popup;
+  for (let i = 0; i < 40 && !tab; ++i) {
+    await page.waitForTimeout(300);
+    await game.tap(first);
+    await page.waitForTimeout(300);
+    const closed = game.logs.filter((l) => /^portao: \d+ wrong answers, the gate closes$/.test(l)).length;
+    if (!tab && closed > closes) {
+      closes = closed;
+      await game.tap(game.button(/does portao\.abrir$/));
+    }
+  }
+  assert.ok(tab, "no new tab after 40 answers");
+  await tab.waitForLoadState();
   assert.equal(new URL(tab.url()).href, new URL(address).href);
   await tab.close();
 });

@@ -44,8 +44,8 @@ var Module = (function () {
   }
 
   // Addresses open in a new tab. A browser lets a page open one only just
-  // after a click, key or lifted finger; the grown-ups' gate opens while its
-  // button is still held, so a refused tab opens when the finger lifts.
+  // after a click, key or lifted finger, and the game opens it a frame after
+  // the tap; a tab the browser refused opens at the next tap or key.
   var pending = null;
   function openTab(url) {
     var w = window.open(url, "_blank");

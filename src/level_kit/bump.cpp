@@ -58,9 +58,12 @@ void batida::update() {
 
     int n = static_cast<int>(coracoes.size());
     int gone = fim ? n : std::clamp(static_cast<int>(std::floor(h)), 0, n);
+    cheios = 0;
     for (int i = 0; i < n; ++i) {
-        if (!coracoes[static_cast<std::size_t>(i)]) continue;
-        coracoes[static_cast<std::size_t>(i)]->sprite = i < n - gone ? cheio : vazio;
+        auto& heart = coracoes[static_cast<std::size_t>(i)];
+        if (!heart) continue;
+        heart->sprite = i < n - gone ? cheio : vazio;
+        if (i < n - gone && heart->object().visible()) ++cheios;
     }
 
     if (tempo > 0.0f) tempo = std::max(0.0f, tempo - dt());
@@ -89,7 +92,8 @@ void batida::describe(rw::Describe<batida>& d) {
         .field("som", &batida::som)
         .field("duracao", &batida::duracao)
         .field("tempo", &batida::tempo)
-        .field("batidas", &batida::batidas);
+        .field("batidas", &batida::batidas)
+        .field("cheios", &batida::cheios);
 }
 RW_REGISTER_SCRIPT(batida)
 

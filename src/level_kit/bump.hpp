@@ -32,6 +32,7 @@ public:
     float duracao = 0.6f;                        // seconds a bump lasts
     float tempo = 0.0f;                          // seconds left of the current bump
     int batidas = 0;                             // bumps shown so far
+    int cheios = 0;                              // the full hearts on screen (the runner's `hearts`)
 
     void start() override;
     void update() override;

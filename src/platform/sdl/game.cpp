@@ -24,7 +24,7 @@
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/controls.hpp"
-#include "platform/sdl/focus_ring.hpp"
+#include "platform/sdl/frame_shot.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -462,10 +462,7 @@ void Game::after_frame(double work_start) {
     if (scene_renderer_) scene_renderer_->texts().use_language(language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
-        auto caption = [&](const char* key) -> const std::string* {
-            return language_.caption ? language_.caption(engine_->assets_dir, language, key) : nullptr;
-        };
-        card_.use_captions(caption(AdCard::kTitleLine.key), caption(AdCard::kNoteLine.key));
+        caption_card(card_, language_, engine_->assets_dir, language);
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));
@@ -545,15 +542,7 @@ int Game::run() {
     }
     mixer_->open(o_.mute);
     scene_renderer_ = std::make_unique<SceneRenderer>(renderer_, dirs.assets / "art");
-    scene_renderer_->overlay = [this](SceneRenderer& r) {
-        if (auto f = engine_->focus_rect(); f && !sdk_->showing()) draw_focus_ring(r, f->centre, f->size, engine_->time());
-        if (sdk_->showing()) {
-            card_.draw(r);
-            // Keys reach the card while it is up: its close button wears the ring.
-            if (engine_->focused())
-                draw_focus_ring(r, AdCard::kClose, {AdCard::kCloseSize, AdCard::kCloseSize}, engine_->time());
-        }
-    };
+    scene_renderer_->overlay = [this](SceneRenderer& r) { draw_window_overlay(r, *engine_, sdk_->showing(), card_); };
     scene_renderer_->before_present = [this](SDL_Renderer* r) {
         if (!shot_due()) return;
         shot_taken_ = true;

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/text.hpp"
@@ -45,11 +46,6 @@ namespace rw::sdl {
 
 // A pastel colour that is always the same for a name.
 Color pastel_for(const std::string& name);
-
-// The box a UI object is drawn in, in design pixels: its Rect on the screen,
-// or, for a label on a world object (a sign's word), a band 400 pixels wide
-// and 2.5 font sizes high at its place.
-Engine::ScreenRect ui_box(const Engine& e, const Object& o);
 
 // One drawing operation of a frame. Textures are compared by serial, never
 // by address.
@@ -125,17 +121,8 @@ private:
 
     std::vector<DrawCmd> cmds_, last_;
     // What draw_world and draw_ui sort, kept to save allocations.
-    struct WorldItem {
-        int order;
-        Object* o;
-        SpriteDisplay* s;
-    };
-    struct UiItem {
-        int order;
-        Object* o;
-    };
-    std::vector<WorldItem> world_items_;
-    std::vector<UiItem> ui_items_;
+    std::vector<WorldPicture> world_items_;
+    std::vector<UiPicture> ui_items_;
     SDL_Rect clip_{0, 0, 0, 0};
     SDL_Rect picture_{0, 0, 0, 0};
     int out_w_ = 0, out_h_ = 0, last_w_ = 0, last_h_ = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "pedestrian/colisaopedestre.hpp"
 #include "pedestrian/look.hpp"
 
 namespace rw::pedestrian {
@@ -24,15 +26,11 @@ void anelolhar::describe(Describe<anelolhar>& d) {
 RW_REGISTER_SCRIPT(anelolhar)
 
 void posicionaolhar::update() {
+    if (fetch<btcima>(cima).olhoucima && fetch<btbaixo>(baixo).olhoubaixo) return;
     const Vec2 at = personagem->world_position();
-    const Vec2 ui{at.x * kPixelsPerUnit + lado, -at.y * kPixelsPerUnit};
-    auto place = [&](Ref<Object>& button, bool& was_shown, float dy) {
-        const bool shown = button->active();
-        if (shown && !was_shown) button->set_local_position({ui.x, ui.y + dy});
-        was_shown = shown;
-    };
-    place(cima, shown_cima_, -acima);
-    place(baixo, shown_baixo_, abaixo);
+    const Vec2 ui{std::min(at.x * kPixelsPerUnit + lado, limite), -at.y * kPixelsPerUnit};
+    if (cima->active()) cima->set_local_position({ui.x, ui.y - acima});
+    if (baixo->active()) baixo->set_local_position({ui.x, ui.y + abaixo});
 }
 
 void posicionaolhar::describe(Describe<posicionaolhar>& d) {
@@ -41,8 +39,33 @@ void posicionaolhar::describe(Describe<posicionaolhar>& d) {
         .field("baixo", &posicionaolhar::baixo)
         .field("acima", &posicionaolhar::acima)
         .field("abaixo", &posicionaolhar::abaixo)
-        .field("lado", &posicionaolhar::lado);
+        .field("lado", &posicionaolhar::lado)
+        .field("limite", &posicionaolhar::limite);
 }
 RW_REGISTER_SCRIPT(posicionaolhar)
+
+void sinalsiga::start() { scale_ = object().local_scale(); }
+
+void sinalsiga::update() {
+    auto& controller = fetch<colisaopedestre>(controle);
+    const float x = controle->world_position().x;
+    const bool looked = controller.cimascript && controller.baixoscript && controller.cimascript->olhoucima &&
+                        controller.baixoscript->olhoubaixo;
+    const bool here = x <= de && x > ate;
+    const bool on = looked && here && !controller.chegou && !controller.result_lost();
+    auto& picture = need(object().get<SpriteDisplay>(), "the go arrow's picture");
+    picture.set_enabled(on);
+    time_ = on ? time_ + dt() : 0.0f;
+    const float k = 1.0f + pulso * std::sin(time_ * 4.0f * std::numbers::pi_v<float>);
+    object().set_local_scale({scale_.x * k, scale_.y * k});
+}
+
+void sinalsiga::describe(Describe<sinalsiga>& d) {
+    d.field("controle", &sinalsiga::controle)
+        .field("de", &sinalsiga::de)
+        .field("ate", &sinalsiga::ate)
+        .field("pulso", &sinalsiga::pulso);
+}
+RW_REGISTER_SCRIPT(sinalsiga)
 
 }  // namespace rw::pedestrian

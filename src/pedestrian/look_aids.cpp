@@ -44,7 +44,29 @@ void posicionaolhar::describe(Describe<posicionaolhar>& d) {
 }
 RW_REGISTER_SCRIPT(posicionaolhar)
 
+namespace {
+// The world rectangle of an object's sprite (centre, half size).
+struct Box {
+    Vec2 c, h;
+};
+Box sprite_box(const Object& o) {
+    const auto* s = o.get<SpriteDisplay>();
+    const Vec2 sc = o.local_scale();
+    const Vec2 size = s ? s->size : Vec2{0.0f, 0.0f};
+    return {o.world_position(), {std::fabs(size.x * sc.x) / 2.0f, std::fabs(size.y * sc.y) / 2.0f}};
+}
+}  // namespace
+
 void sinalsiga::start() { scale_ = object().local_scale(); }
+
+bool sinalsiga::crossing_clear() const {
+    const Box f = sprite_box(need(faixa.object(), "the go arrow's crossing"));
+    for (Object* v : need(veiculos.object(), "the go arrow's vehicles").children()) {
+        const Box b = sprite_box(*v);
+        if (std::fabs(b.c.x - f.c.x) < b.h.x + f.h.x && std::fabs(b.c.y - f.c.y) < b.h.y + f.h.y) return false;
+    }
+    return true;
+}
 
 void sinalsiga::update() {
     auto& controller = fetch<colisaopedestre>(controle);
@@ -52,7 +74,7 @@ void sinalsiga::update() {
     const bool looked = controller.cimascript && controller.baixoscript && controller.cimascript->olhoucima &&
                         controller.baixoscript->olhoubaixo;
     const bool here = x <= de && x > ate;
-    const bool on = looked && here && !controller.chegou && !controller.result_lost();
+    const bool on = looked && here && !controller.chegou && !controller.result_lost() && crossing_clear();
     auto& picture = need(object().get<SpriteDisplay>(), "the go arrow's picture");
     picture.set_enabled(on);
     time_ = on ? time_ + dt() : 0.0f;
@@ -62,6 +84,8 @@ void sinalsiga::update() {
 
 void sinalsiga::describe(Describe<sinalsiga>& d) {
     d.field("controle", &sinalsiga::controle)
+        .field("faixa", &sinalsiga::faixa)
+        .field("veiculos", &sinalsiga::veiculos)
         .field("de", &sinalsiga::de)
         .field("ate", &sinalsiga::ate)
         .field("pulso", &sinalsiga::pulso);

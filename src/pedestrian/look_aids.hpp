@@ -45,7 +45,8 @@ public:
 };
 
 // The go cue of a look level: a green arrow across the road (the sprite on
-// its own object), shown while both looks are done and the child is still
+// its own object), shown while both looks are done, no vehicle under
+// `veiculos` is drawn over the crossing `faixa`, and the child is still
 // before this street: its x at most `de` (where the street's waiting area
 // begins) and more than `ate` (the street's far kerb). It breathes by
 // `pulso` of its size, twice a second, and goes when the looks are cleared
@@ -54,6 +55,8 @@ class sinalsiga : public Script {
     RW_SCRIPT(sinalsiga)
 public:
     Ref<Object> controle;  // the child, carrying the crossing controller
+    Ref<Object> faixa;     // the crossing's picture
+    Ref<Object> veiculos;  // the vehicles' parent
     float de = 0.0f;
     float ate = 0.0f;
     float pulso = 0.08f;
@@ -62,6 +65,7 @@ public:
     void update() override;
 
 private:
+    bool crossing_clear() const;
     Vec2 scale_{1.0f, 1.0f};
     float time_ = 0.0f;
 };

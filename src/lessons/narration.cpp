@@ -17,6 +17,8 @@ std::string narration_clip(int language, int lesson, bool pedestrian) {
 }
 
 void Narrator::start() {
+    // The lesson has been shown: a new topic reached by "Next level" no longer opens it first.
+    prefs().set_int(progress::licao_key(pedestrian_, lesson_), 1);
     lingua = prefs().get_float(progress::kLinguaa, 0.0f);
     int language = base::language_number(lingua);
     if (language == 0) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The narrators: one per lesson scene. At scene start a narrator reads the
-// language number, picks the clip of its lesson in that language, gives it to
+// The narrators: one per lesson scene. At scene start a narrator records the
+// lesson as shown ("licaoN", "licaopedestreN"), reads the language number, picks the clip of its lesson in that language, gives it to
 // its audio source and starts it. A language number that is not a whole
 // number 1 ... 14, or a clip the game does not have, leaves the lesson silent.
 #include <string>

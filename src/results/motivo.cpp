@@ -4,6 +4,7 @@
 #include "platform/engine/physics.hpp"
 #include "base/progress.hpp"
 #include "languages/legenda.hpp"
+#include "level_kit/bump.hpp"
 
 namespace rw::results {
 
@@ -37,7 +38,7 @@ struct LevelReason {
 };
 
 constexpr LevelReason kCar[] = {
-    {1, 2, kPare, true},        {3, 4, kFaixa, true},         {5, 8, kSinal, true},
+    {1, 2, kPare, true},        {3, 4, kFaixa, false},        {5, 8, kSinal, true},
     {9, 10, kLombada, false},   {11, 13, kVelocidade, false}, {14, 15, kObras, false},
     {16, 17, kContramao, false}, {18, 20, kEmergencia, false}, {21, 22, kRotatoria, false},
 };
@@ -132,7 +133,8 @@ void motivocontato::on_contact(const Contact& c) {
     bool now = lost_now();
     if (now && !was_lost_) {
         tag = c.tag;
-        veiculo = c.other && c.other->get<Body>() != nullptr;
+        // Told as a bump only where the two pictures really met, as the burst shows it.
+        veiculo = c.other && world::touch_point(object(), *c.other).has_value();
         perdeu = true;
     }
     was_lost_ = now;

@@ -16,14 +16,19 @@ namespace rw::shell {
 
 namespace {
 
-constexpr ControlHint kDrive{progress::kDicaAndar, true, "teclaespaco", true};
-constexpr ControlHint kLane{progress::kDicaFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false};   // ↑ ↓
-constexpr ControlHint kWalk{progress::kDicaCaminhar, true, "teclaespaco", true};
-constexpr ControlHint kLook{progress::kDicaOlhar, true, "\xE2\x86\x90 \xE2\x86\x92", false};    // ← →
-constexpr ControlHint kArrows{progress::kDicaSetas, false, "\xE2\x86\x91 \xE2\x86\x93", false};  // ↑ ↓
+constexpr ControlHint kDrive{progress::kDicaAndar, true, "teclaespaco", true, true};
+constexpr ControlHint kLane{progress::kDicaFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false, true};   // ↑ ↓
+constexpr ControlHint kWalk{progress::kDicaCaminhar, true, "teclaespaco", true, true};
+constexpr ControlHint kLook{progress::kDicaOlhar, true, "\xE2\x86\x90 \xE2\x86\x92", false, true};    // ← →
+constexpr ControlHint kArrows{progress::kDicaSetas, false, "\xE2\x86\x91 \xE2\x86\x93", false, true};  // ↑ ↓
 // The crosswalk's sideways arrow answers Left, the way it points; one hint
 // for every arrow, so it shares the arrows' record.
-constexpr ControlHint kSideArrow{progress::kDicaSetas, false, "\xE2\x86\x90", false};  // ←
+constexpr ControlHint kSideArrow{progress::kDicaSetas, false, "\xE2\x86\x90", false, true};  // ←
+// The speed levels' slow button (held) and the road works' change-lane
+// button (tapped; Up or Down, the way the car goes): controls of their own,
+// with their own hints.
+constexpr ControlHint kSlow{progress::kDicaDevagar, true, "teclaespaco", true, false};
+constexpr ControlHint kChangeLane{progress::kDicaTrocarFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false, false};  // ↑ ↓
 
 struct ByScript {
     std::string_view type;
@@ -31,7 +36,7 @@ struct ByScript {
 };
 constexpr ByScript kByScript[] = {
     {"Botaoandar", &kDrive},    {"Botaoandaremer", &kDrive}, {"Botaoandarrota", &kDrive},
-    {"btandarlombada", &kDrive}, {"btandarcone", &kLane},     {"Btandarpedestre", &kWalk},
+    {"btandarlombada", &kSlow},  {"btandarcone", &kChangeLane}, {"Btandarpedestre", &kWalk},
     {"btcima", &kLook},          {"btbaixo", &kLook},
 };
 struct ByName {
@@ -46,7 +51,7 @@ constexpr ByName kByName[] = {
 };
 
 // The order hints come in when a level has several controls: moving first.
-constexpr const ControlHint* kOrder[] = {&kDrive, &kWalk, &kLook, &kLane, &kArrows, &kSideArrow};
+constexpr const ControlHint* kOrder[] = {&kDrive, &kSlow, &kWalk, &kLook, &kLane, &kChangeLane, &kArrows, &kSideArrow};
 
 bool in_pedestrian_level() {
     auto id = progress::level_of_scene(Engine::current().active_scene_name());
@@ -129,7 +134,7 @@ void dicas::update() {
     if (hint_ && !control()) hint_ = nullptr;  // the control went away
     if (hint_) {
         auto* b = control()->get<Button>();
-        if (b && (b->pressed || script_in_use(*control()))) used_ = true;
+        if (b && (b->pressed || (hint_->input_tells_use && script_in_use(*control())))) used_ = true;
         if (used_) {
             prefs().set_int(hint_->key, 1);
             hint_ = nullptr;

@@ -41,6 +41,7 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         {false, 1, "colisao", false, "pare"},
         {false, 2, "colisao", true, "batida"},          // a crossing car is told as a bump
         {false, 4, "colisao", false, "faixa"},
+        {false, 3, "colisao", true, "faixa"},           // the people crossing are the crosswalk's rule
         {false, 5, "colisao", false, "sinalvermelho"},
         {false, 8, "colisao", true, "batida"},
         {false, 9, "colisaolombada", false, "lombada"},

@@ -125,6 +125,39 @@ DrawnQuad world_sprite_quad(const Object& o, const SpriteDisplay& s) {
             -static_cast<double>(o.world_rotation())};
 }
 
+namespace {
+void add_bounds(const Object& o, std::optional<Box>& out, bool with_children) {
+    if (!o.active_in_hierarchy() || o.get<RectBox>()) return;
+    for (auto& c : o.components()) {
+        auto* s = component_cast<SpriteDisplay>(c.get());
+        if (!s || !s->enabled() || s->sprite.empty()) continue;
+        DrawnQuad q = world_sprite_quad(o, *s);
+        const double a = q.angle * std::numbers::pi / 180.0;
+        const float ca = static_cast<float>(std::fabs(std::cos(a))), sa = static_cast<float>(std::fabs(std::sin(a)));
+        const float w = std::fabs(q.size.x), h = std::fabs(q.size.y);
+        Box b = box_of(q.centre, {w * ca + h * sa, w * sa + h * ca});
+        out = out ? Box{std::min(out->x0, b.x0), std::min(out->y0, b.y0), std::max(out->x1, b.x1), std::max(out->y1, b.y1)} : b;
+    }
+    if (with_children)
+        for (const Object* c : o.children()) add_bounds(*c, out, true);
+}
+
+Engine::ScreenRect rect_of(const Box& b) { return {{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}, {b.x1 - b.x0, b.y1 - b.y0}}; }
+}  // namespace
+
+std::optional<Engine::ScreenRect> world_picture_bounds(const Object& o, bool with_children) {
+    std::optional<Box> b;
+    add_bounds(o, b, with_children);
+    if (!b) return std::nullopt;
+    return rect_of(*b);
+}
+
+std::optional<Engine::ScreenRect> overlap(const Engine::ScreenRect& a, const Engine::ScreenRect& b) {
+    Box m = meet(box_of(a.centre, a.size), box_of(b.centre, b.size));
+    if (m.x1 <= m.x0 || m.y1 <= m.y0) return std::nullopt;
+    return rect_of(m);
+}
+
 Engine::ScreenRect ui_box(const Engine& e, const Object& o) {
     if (auto r = e.screen_rect(o)) return {r->centre, {std::fabs(r->size.x), std::fabs(r->size.y)}};
     auto* l = o.get<TextLabel>();

@@ -43,6 +43,13 @@ struct DrawnQuad {
 };
 DrawnQuad world_sprite_quad(const Object& o, const SpriteDisplay& s);
 
+// The rectangle (design pixels, y down) that holds every shown world sprite
+// of o and (unless told otherwise) its children, turned ones by their
+// corners; none when they draw nothing in the world.
+std::optional<Engine::ScreenRect> world_picture_bounds(const Object& o, bool with_children = true);
+// Where two such rectangles overlap; none when they do not.
+std::optional<Engine::ScreenRect> overlap(const Engine::ScreenRect& a, const Engine::ScreenRect& b);
+
 // The box a UI element is drawn in: its Rect, or for a label on a world
 // object a 400-pixel-wide box around its place, 2.5 lines of its font high.
 Engine::ScreenRect ui_box(const Engine& e, const Object& o);

@@ -29,7 +29,7 @@ void caption_card(AdCard& card, const GameLanguage& words, const std::filesystem
     auto caption = [&](const char* key) -> const std::string* {
         return words.caption ? words.caption(assets_root, language, key) : nullptr;
     };
-    card.use_captions(caption("anuncio"), caption("anunciofechar"));
+    card.use_captions(caption(AdCard::kTitleLine.key), caption(AdCard::kNoteLine.key));
 }
 
 FrameShot::FrameShot(GameLanguage language) : language_(std::move(language)) {}

@@ -4,6 +4,7 @@
 // later; every reaction from 0.5 s to 2.5 s wins with all the stars.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ expect @resultados/painelperdeu.Sprite.enabled == false
 expect estrelas.ganhas == 3
 )"},
 };
+
+void PrintTo(const Level& l, std::ostream* os) { *os << "pedestre" << l.number; }
 
 std::string with_reaction(std::string s, const std::string& r) {
     for (std::size_t at = s.find(" R\n"); at != std::string::npos; at = s.find(" R\n", at))

@@ -26,6 +26,12 @@ void anelolhar::describe(Describe<anelolhar>& d) {
 RW_REGISTER_SCRIPT(anelolhar)
 
 void posicionaolhar::update() {
+    const auto& controller = fetch<colisaopedestre>(personagem);
+    if (controller.chegou || controller.result_lost()) {
+        cima->set_active(false);
+        baixo->set_active(false);
+        return;
+    }
     if (fetch<btcima>(cima).olhoucima && fetch<btbaixo>(baixo).olhoubaixo) return;
     const Vec2 at = personagem->world_position();
     const Vec2 ui{std::min(at.x * kPixelsPerUnit + lado, limite), -at.y * kPixelsPerUnit};

@@ -30,11 +30,12 @@ public:
 // who walks on after they came up, and stay where they are once both looks
 // are done (the child then crosses without them). They come no further
 // right than `limite` pixels from the screen's centre, clear of the walk
-// button in the corner.
+// button in the corner, and go when the level is over (the result panel
+// comes up where they stand).
 class posicionaolhar : public Script {
     RW_SCRIPT(posicionaolhar)
 public:
-    Ref<Object> personagem;   // the child's figure
+    Ref<Object> personagem;   // the child, carrying the crossing controller
     Ref<Object> cima, baixo;  // the look buttons (children of a screen-filling UI root)
     float acima = 175.0f;
     float abaixo = 175.0f;

@@ -128,6 +128,93 @@ frame 2
 expect @resultados/painelperdeu.Sprite.enabled == false
 expect estrelas.ganhas == 3
 )"},
+    {5, R"(open pedestre5
+frame 2
+# the footbridge and the busy street are in view from the first step
+expect @cenario/passarela1.onscreen > 0.999
+expect @veiculos/v3.onscreen > 0.5
+press @ui/btandar
+# at the foot of the footbridge the choice comes up
+until @ui/botabaixo.onscreen > 0.9 within 5
+release @ui/btandar
+wait R
+click @ui/botacima
+press @ui/btandar
+until colisaorampa.chegou == true within 5
+frame 2
+expect @resultados/painelperdeu.Sprite.enabled == false
+expect estrelas.ganhas == 3
+)"},
+    {6, R"(open pedestre6
+frame 2
+expect @cenario/passarela1.onscreen > 0.999
+expect @cenario/passarela2.onscreen > 0.999
+press @ui/btandar
+until @ui/botabaixo.onscreen > 0.9 within 5
+release @ui/btandar
+wait R
+click @ui/botacima
+press @ui/btandar
+until @ui/botacima.onscreen > 0.999 within 6
+release @ui/btandar
+wait R
+click @ui/botacima
+press @ui/btandar
+until colisaorampa.chegou == true within 6
+frame 2
+expect @resultados/painelperdeu.Sprite.enabled == false
+expect estrelas.ganhas == 3
+)"},
+    {7, R"(open pedestre7
+frame
+# the crosswalk and the cars are in view from the first frame
+expect @cenario/faixa1.onscreen > 0.999
+expect @veiculos/v5.onscreen > 0.999
+press @ui/btandar
+# away from the crosswalk: keep going
+until @ui/setalado.onscreen > 0.999 within 5
+release @ui/btandar
+wait R
+click @ui/setalado
+press @ui/btandar
+# at the crosswalk: cross on it (the first-time hint's hand covers a corner of the arrow)
+until @ui/setabaixo.onscreen > 0.8 within 5
+release @ui/btandar
+wait R
+click @ui/setabaixo
+# on the far side: keep going to the flag
+until @ui/setalado.onscreen > 0.999 within 5
+wait R
+click @ui/setalado
+press @ui/btandar
+until colisaofaixa.chegou == true within 6
+frame 2
+expect @resultados/painelperdeu.Sprite.enabled == false
+expect estrelas.ganhas == 3
+)"},
+    {8, R"(open pedestre8
+frame
+expect @cenario/faixa1.onscreen > 0.999
+expect @cenario/faixa2.onscreen > 0.999
+press @ui/btandar
+until @ui/setalado.onscreen > 0.999 within 5
+release @ui/btandar
+wait R
+click @ui/setalado
+press @ui/btandar
+until @ui/setabaixo.onscreen > 0.8 within 5
+release @ui/btandar
+wait R
+click @ui/setabaixo
+until @ui/setalado.onscreen > 0.999 within 5
+wait R
+click @ui/setalado
+press @ui/btandar
+until colisaofaixa.chegou == true within 6
+frame 2
+expect @resultados/painelperdeu.Sprite.enabled == false
+expect estrelas.ganhas == 3
+)"},
 };
 
 void PrintTo(const Level& l, std::ostream* os) { *os << "pedestre" << l.number; }

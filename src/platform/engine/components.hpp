@@ -74,6 +74,7 @@ public:
     std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
     bool interactable = true;
     bool pressed = false;  // the pointer is down on it (drawn pressed)
+    bool takes_focus = true;  // coming up, it takes the keyboard focus (a speaker beside a text does not)
     std::vector<ClickAction> on_click;
     void add_listener(std::function<void()> fn) { on_click.push_back(ClickAction{{}, {}, {}, {}, std::move(fn)}); }
     // Whether a click reaches the actions: shown, enabled and interactable.
@@ -121,6 +122,7 @@ public:
     bool loop = false;
     float volume = 1.0f;
     bool play_on_start = false;
+    bool speech = false;   // the game's voice: what it says, not a sound effect
 
     void play();
     void stop();

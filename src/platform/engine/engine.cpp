@@ -170,6 +170,14 @@ std::vector<Object*> Engine::all_objects() const {
     return out;
 }
 
+const AudioSource* Engine::speaking() const {
+    if (listener.paused) return nullptr;
+    for (Object* o : all_objects())
+        for (auto* a : o->get_all<AudioSource>())
+            if (a->speech && a->is_playing()) return a;
+    return nullptr;
+}
+
 Object* Engine::find_object(std::string_view name_or_path) const {
     if (scene_)
         if (auto* o = scene_->find(name_or_path)) return o;

@@ -109,6 +109,9 @@ public:
 
     Listener listener;
     Renderer* renderer = nullptr;
+    // The speech source (AudioSource::speech) playing now, the first in scene
+    // order; none while the listener is paused or nothing is said.
+    const AudioSource* speaking() const;
 
     // --- scenes
     // Requests a scene by name; applied at the end of the frame. The last request wins.

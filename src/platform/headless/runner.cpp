@@ -390,6 +390,9 @@ private:
             auto e = prefs_.find(seg[1]);
             s.numeric = true;
             s.is_float = e && e->is_float;
+        } else if (head == "voice" && seg.size() == 1) {
+            const AudioSource* a = engine_.speaking();
+            s.text = a ? a->clip : "none";
         } else if (head == "listener" && seg.size() == 2 && seg[1] == "volume") {
             s.text = to_text(engine_.listener.volume);
             s.numeric = s.is_float = true;
@@ -439,7 +442,7 @@ private:
             if (s.empty()) throw ScenarioError{"malformed path '" + path + "'"};
         const std::string& head = seg[0];
         if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" || head == "hearts" ||
-            ((head == "focus" || head == "carried") && seg.size() == 1)) {
+            ((head == "focus" || head == "carried" || head == "voice") && seg.size() == 1)) {
             if (head != "scene" || seg.size() == 1) return special(seg);
         }
         Target t = target(head);

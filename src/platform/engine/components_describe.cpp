@@ -32,10 +32,12 @@ void register_engine_components() {
     });
     register_component<RectBox>([](Describe<RectBox>& d) {
         d.field("size", &RectBox::size).field("pivot", &RectBox::pivot)
-         .field("anchor_min", &RectBox::anchor_min).field("anchor_max", &RectBox::anchor_max);
+         .field("anchor_min", &RectBox::anchor_min).field("anchor_max", &RectBox::anchor_max)
+         .field("mirror_rtl", &RectBox::mirror_rtl);
     });
     register_component<UiImage>([](Describe<UiImage>& d) {
-        d.field("sprite", &UiImage::sprite).field("color", &UiImage::color).field("raycast", &UiImage::raycast);
+        d.field("sprite", &UiImage::sprite).field("color", &UiImage::color).field("raycast", &UiImage::raycast)
+         .field("flip_rtl", &UiImage::flip_rtl);
         enabled_property(d);
     });
     register_component<TextLabel>([](Describe<TextLabel>& d) {

@@ -705,6 +705,7 @@ std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
     }
     for (const Object* p = &o; p; p = p->parent()) scale = {scale.x * p->local_scale().x, scale.y * p->local_scale().y};
     Vec2 lp = o.local_position();
+    if (r->mirror_rtl && right_to_left()) lp.x = -lp.x;
     return ScreenRect{{centre.x + lp.x, centre.y + lp.y}, {r->size.x * scale.x, r->size.y * scale.y}};
 }
 

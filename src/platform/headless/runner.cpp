@@ -360,6 +360,10 @@ private:
                 op->set_world_position(w);
                 return {};
             };
+        } else if (p == "screenx" || p == "screeny") {
+            Vec2 c = engine_.screen_position(o);
+            s.text = to_text(p == "screenx" ? c.x : c.y);
+            s.numeric = s.is_float = true;
         } else if (p == "tag") {
             s.text = o.tag();
             s.set = [op](const std::string& v) -> std::string {
@@ -465,8 +469,9 @@ private:
                     comp = f->ref_type == "Object" ? nullptr : referred ? referred : next->get_by_type_name(f->ref_type);
                     continue;
                 }
-                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" && name != "active" &&
-                    name != "x" && name != "y" && name != "tag" && name != "name")
+                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" &&
+                    name != "active" && name != "x" && name != "y" && name != "screenx" && name != "screeny" &&
+                    name != "tag" && name != "name")
                     throw ScenarioError{info->name + " has no field '" + name + "'"};
             }
             if (Component* c = obj->get_by_type_name(name)) {

@@ -87,8 +87,8 @@ void motivo::update() {
     if (!razao.empty()) return;  // told once, and it stays
     LosePanel* panel = painel->get<LosePanel>();
     if (!panel) return;
+    if (!panel->shown()) return;  // told with the panel, after the burst was seen
     Object& controller = panel->telaperdeu.get();
-    if (!lost(controller_on(panel->telaperdeu, panel->kind().controller), panel->kind().loss)) return;
 
     const motivocontato* seen = controller.get<motivocontato>();
     // A scene that is not a numbered level is told by its controller kind alone.

@@ -41,12 +41,16 @@ public:
     void start() override;
     void update() override;
     const ResultKind& kind() const { return kind_; }
+    // The panel is up: the loss was seen kLoseBeat ago.
+    bool shown() const { return shown_; }
 
 protected:
     explicit LosePanel(const ResultKind& k) : kind_(k) {}
 
 private:
     const ResultKind& kind_;
+    LoseBeat beat_;
+    bool shown_ = false;
 };
 
 // Describes a panel member's fields under the names its kind gives them.

@@ -31,6 +31,7 @@ protected:
 private:
     void bring_retry_home();
     const ResultKind& kind_;
+    LoseBeat beat_;
 };
 
 // Describes a placer member's fields under the names its kind gives them.

@@ -14,10 +14,6 @@ constexpr Color kFlash{1.0f, 0.45f, 0.4f, 1.0f};
 constexpr Color kPlain{1.0f, 1.0f, 1.0f, 1.0f};
 // Pictures this close (design pixels) touch: a moving car covers a few pixels a frame.
 constexpr float kTouchSlack = 4.0f;
-
-Vec2 world_from_design(Vec2 p) {
-    return {(p.x - kDesignWidth / 2) / kDesignPixelsPerUnit, (kDesignHeight / 2 - p.y) / kDesignPixelsPerUnit};
-}
 }  // namespace
 
 std::optional<Vec2> touch_point(const Object& own, const Object& other) {

@@ -190,7 +190,7 @@ void carregatela::proxima() {
     }
     Prefs& p = prefs();
     const int mode = p.get_int(progress::kLoading, 0);
-    const bool pedestrian = mode == progress::kModeNextPedestrian || mode == progress::kModeContinuePedestrian;
+    const bool pedestrian = progress::pedestrian_mode(mode);
     const char* key = mode == progress::kModeNextCar             ? progress::kLeveltemp
                       : mode == progress::kModeNextPedestrian    ? progress::kLeveltemppedestre
                       : mode == progress::kModeContinuePedestrian ? progress::kLevelpedestre

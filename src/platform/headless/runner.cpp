@@ -13,6 +13,7 @@
 #include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
+#include "platform/headless/art_sizes.hpp"
 #include "platform/headless/sim_probe.hpp"
 #include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
@@ -550,7 +551,8 @@ private:
 
 const char* kUsage =
     "usage: roadwise-sim [--prefs FILE] [--lang TAG] [--seed N] [--ads fill|none|slow|fail-show]\n"
-    "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [SCENARIO ...]\n";
+    "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [--art-sizes]\n"
+    "                    [SCENARIO ...]\n";
 
 }  // namespace
 
@@ -564,6 +566,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     Platform platform = Platform::Phone;
     std::optional<std::filesystem::path> scenes;
     bool check = false;
+    bool sizes = false;
     std::vector<std::string> scenarios;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -596,6 +599,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
                 else { out << "roadwise-sim: unknown --platform '" << v << "'\n" << kUsage; return 2; }
             } else if (a == "--scenes") scenes = value("--scenes");
             else if (a == "--check-scenes") check = true;
+            else if (a == "--art-sizes") sizes = true;
             else if (a == "--help" || a == "-h") { out << kUsage; return 0; }
             else if (!a.empty() && a[0] == '-') { out << "roadwise-sim: unknown option " << a << "\n" << kUsage; return 2; }
             else scenarios.push_back(a);
@@ -639,6 +643,16 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         }
         out << "check-scenes: " << scene_names(engine).size() << " scenes load\n";
         if (scenarios.empty()) return 0;
+    }
+
+    if (sizes) {
+        // Only the sizes go out: the scenes' log and scene lines would spoil them.
+        std::ostringstream quiet;
+        engine.on_scene_start = nullptr;
+        detach_log_sink(sink);
+        detach.id = attach_log_sink([&quiet](std::string_view line) { quiet << line << "\n"; });
+        out << art_sizes_json(art_sizes(engine, 300));
+        return 0;
     }
 
     Sim sim(engine, *prefs, app, sdk, out, std::move(shot));

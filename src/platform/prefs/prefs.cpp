@@ -311,7 +311,7 @@ void Prefs::set(std::string_view key, const Value& v) {
     } else {
         const Value& old = it->second;
         const bool same = old.is_float == v.is_float &&
-                          (v.is_float ? std::bit_cast<std::uint32_t>(old.f) == std::bit_cast<std::uint32_t>(v.f)
+                          (v.is_float ? std::memcmp(&old.f, &v.f, sizeof v.f) == 0  // the same bits
                                       : old.i == v.i);
         if (same && !dirty_) return;
         it->second = v;
@@ -367,6 +367,7 @@ bool Prefs::save() {
         last_error_.clear();
     }
     dirty_ = false;
+    if (on_saved_) on_saved_();
     return true;
 }
 

@@ -59,6 +59,13 @@ Mix_Chunk* Mixer::chunk(Engine& e, const std::string& clip) {
     if (bad_clips_.count(clip)) return nullptr;
     auto file = e.clips.file(clip);
     Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+    std::error_code ec;
+    if (!c && !file.empty() && !std::filesystem::exists(file, ec)) {
+        // Not there yet (a browser fetches a language's narration when it is
+        // first shown): tried again when next played, and told once.
+        if (absent_clips_.insert(clip).second) log("audio: clip '" + clip + "' is not here yet (" + file.string() + ")");
+        return nullptr;
+    }
     if (!c) {
         bad_clips_[clip] = true;
         log("audio: clip '" + clip + "' cannot be played (" +

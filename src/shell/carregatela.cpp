@@ -199,7 +199,7 @@ void carregatela::proxima() {
     const int lesson = lessons::lesson_of(pedestrian, next);
     const int current = here && here->pedestrian == pedestrian ? lessons::lesson_of(pedestrian, here->level) : 0;
     if (lesson != 0 && lesson != current && p.get_int(progress::licao_key(pedestrian, lesson), 0) == 0) {
-        go(pedestrian ? lessons::pedestrian_lesson_scene(next) : lessons::car_lesson_scene(next));
+        go(lessons::lesson_scene(pedestrian, next));
         return;
     }
     loading();

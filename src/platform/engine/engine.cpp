@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/engine/animation.hpp"
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/each_script.hpp"
 #include "platform/engine/scene_loader.hpp"
 #include "platform/log/log.hpp"
@@ -20,8 +21,6 @@ void play_on_show(Object& o) {
     for (auto* a : o.get_all<AudioSource>())
         if (a->enabled() && a->play_on_start) a->play();
 }
-constexpr Vec2 kScreenCentre{640.0f, 360.0f};
-constexpr float kPixelsPerUnit = 64.0f;
 }  // namespace
 
 // ---------------------------------------------------------------- Scene
@@ -694,7 +693,7 @@ void Engine::back_key() { back_queued_ = true; }
 std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
     auto* r = o.get<RectBox>();
     if (!r) return std::nullopt;
-    Vec2 centre = kScreenCentre;
+    Vec2 centre{kDesignWidth / 2, kDesignHeight / 2};
     Vec2 scale{1, 1};
     for (const Object* p = o.parent(); p; p = p->parent()) {
         if (p->get<RectBox>()) {
@@ -711,8 +710,7 @@ std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
 
 Vec2 Engine::screen_position(const Object& o) const {
     if (auto r = screen_rect(o)) return r->centre;
-    Vec2 w = o.world_position();
-    return {kScreenCentre.x + w.x * kPixelsPerUnit, kScreenCentre.y - w.y * kPixelsPerUnit};
+    return design_from_world(o.world_position());
 }
 
 Object* Engine::hit_test(Vec2 pos) const {

@@ -1,11 +1,14 @@
 #include "platform/headless/runner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/ads/ads.hpp"
 #include "platform/app/app.hpp"
@@ -328,6 +331,14 @@ private:
         return s;
     }
 
+    // The properties every object has (object_property answers each), read
+    // after a script too when the script has no field of that name.
+    static bool is_object_property(const std::string& p) {
+        static constexpr std::string_view kNames[] = {"shown",   "onscreen", "active", "x",   "y",
+                                                      "screenx", "screeny",  "tag",    "name"};
+        return std::find(std::begin(kNames), std::end(kNames), p) != std::end(kNames);
+    }
+
     Slot object_property(Object& o, const std::string& p) {
         Slot s;
         Object* op = &o;
@@ -470,9 +481,7 @@ private:
                     comp = f->ref_type == "Object" ? nullptr : referred ? referred : next->get_by_type_name(f->ref_type);
                     continue;
                 }
-                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" &&
-                    name != "active" && name != "x" && name != "y" && name != "screenx" && name != "screeny" &&
-                    name != "tag" && name != "name")
+                if (info && info->is_script && !obj->get_by_type_name(name) && !is_object_property(name))
                     throw ScenarioError{info->name + " has no field '" + name + "'"};
             }
             if (Component* c = obj->get_by_type_name(name)) {

@@ -18,9 +18,14 @@ constexpr float kTouchSlack = 4.0f;
 
 std::optional<Vec2> touch_point(const Object& own, const Object& other) {
     if (!other.get<Body>() || !other.visible() || !own.active_in_hierarchy()) return std::nullopt;
-    // The car's own picture, not its burst; a figure drawn by its children by them.
-    auto a = world_picture_bounds(own, false);
-    if (!a) a = world_picture_bounds(own);
+    // The car's own picture, not its burst; a figure drawn by its children by
+    // them; an object drawn by none (a controller beside the figure) by the
+    // nearest parent that is drawn.
+    std::optional<Engine::ScreenRect> a;
+    for (const Object* o = &own; o && !a; o = o->parent()) {
+        a = world_picture_bounds(*o, false);
+        if (!a) a = world_picture_bounds(*o);
+    }
     auto b = world_picture_bounds(other);
     if (!a || !b) return std::nullopt;
     a->size = {a->size.x + 2 * kTouchSlack, a->size.y + 2 * kTouchSlack};

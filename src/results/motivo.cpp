@@ -1,5 +1,6 @@
 #include "results/motivo.hpp"
 
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/physics.hpp"
 #include "base/progress.hpp"
@@ -36,12 +37,15 @@ struct LevelReason {
     int first, last;
     LossReason rule;
     bool vehicle_is_bump;
+    // The reason when no vehicle was met nor in view (the emergency vehicle
+    // had passed: what is left is the red light); null: the rule.
+    const LossReason* unseen = nullptr;
 };
 
 constexpr LevelReason kCar[] = {
     {1, 2, kPare, true},        {3, 4, kFaixa, false},        {5, 8, kSinal, true},
     {9, 10, kLombada, false},   {11, 13, kVelocidade, false}, {14, 15, kObras, false},
-    {16, 17, kContramao, false}, {18, 20, kEmergencia, false}, {21, 22, kRotatoria, false},
+    {16, 17, kContramao, false}, {18, 20, kEmergencia, false, &kSinal}, {21, 22, kRotatoria, false},
 };
 constexpr LevelReason kPedestrian[] = {
     {1, 2, kSinalPedestre, true}, {3, 4, kOlhar, false}, {5, 6, kPassarela, true}, {7, 8, kFaixaPedestre, true},
@@ -51,7 +55,7 @@ constexpr LevelReason kPedestrian[] = {
 
 std::span<const LossReason> loss_reasons() { return kAll; }
 
-LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle) {
+LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle, bool hazard_in_view) {
     auto pick = [&](const auto& table) -> const LevelReason* {
         for (const auto& r : table)
             if (level >= r.first && level <= r.last) return &r;
@@ -69,6 +73,7 @@ LossReason loss_reason(bool pedestrian, int level, std::string_view controller, 
                    : kBatida;
     }
     if (vehicle && r->vehicle_is_bump) return pedestrian ? kAtropelo : kBatida;
+    if (!vehicle && !hazard_in_view && r->unseen) return *r->unseen;
     return r->rule;
 }
 
@@ -94,7 +99,7 @@ void motivo::update() {
     // A scene that is not a numbered level is told by its controller kind alone.
     const auto id = progress::level_of_scene(engine().active_scene_name());
     LossReason reason = loss_reason(id && id->pedestrian, id ? id->level : 0, panel->kind().controller,
-                                    seen && seen->veiculo);
+                                    seen && seen->veiculo, !seen || seen->avista);
     razao = reason.id;
     figura->sprite = SpriteAsset{reason.picture};
     // Fit the picture into the box the scene gives, keeping its proportions.
@@ -123,6 +128,18 @@ void motivo::describe(Describe<motivo>& d) {
 
 // ---------------------------------------------------------------- motivocontato
 
+namespace {
+
+// Whether a vehicle (a body and a shown picture) tagged `tag` is partly in view.
+bool vehicle_in_view(const Engine& e, const std::string& tag) {
+    if (tag.empty()) return false;
+    for (Object* o : e.all_objects())
+        if (o->tag() == tag && o->get<Body>() && o->visible() && onscreen_fraction(e, *o) > 0.0f) return true;
+    return false;
+}
+
+}  // namespace
+
 bool motivocontato::lost_now() const {
     if (!panel_) return false;
     return lost(controller_on(panel_->telaperdeu, panel_->kind().controller), panel_->kind().loss);
@@ -137,13 +154,17 @@ void motivocontato::on_contact(const Contact& c) {
         tag = c.tag;
         // Told as a bump only where the two pictures really met, as the burst shows it.
         veiculo = c.other && world::touch_point(object(), *c.other).has_value();
+        avista = vehicle_in_view(engine(), c.tag);
         perdeu = true;
     }
     was_lost_ = now;
 }
 
 void motivocontato::describe(Describe<motivocontato>& d) {
-    d.field("tag", &motivocontato::tag).field("veiculo", &motivocontato::veiculo).field("perdeu", &motivocontato::perdeu);
+    d.field("tag", &motivocontato::tag)
+        .field("veiculo", &motivocontato::veiculo)
+        .field("avista", &motivocontato::avista)
+        .field("perdeu", &motivocontato::perdeu);
 }
 
 RW_REGISTER_SCRIPT(motivo)

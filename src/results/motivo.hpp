@@ -29,8 +29,11 @@ struct LossReason {
 };
 
 // The reason of a loss on level `level` of a track (0: not a numbered level),
-// by the controller kind and whether the contact that lost met a vehicle.
-LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle);
+// by the controller kind, whether the contact that lost met a vehicle and
+// whether a vehicle of the contact's tag (the hazard the rule is about) was in
+// view then.
+LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle,
+                       bool hazard_in_view = true);
 
 // Every reason loss_reason can give.
 std::span<const LossReason> loss_reasons();
@@ -58,6 +61,7 @@ class motivocontato : public rw::Script {
 public:
     std::string tag;       // the tag of that contact
     bool veiculo = false;  // whether its picture met a vehicle's
+    bool avista = false;   // whether a vehicle tagged as that contact was in view then
     bool perdeu = false;   // the loss was seen
 
     void watch(const LosePanel& panel) { panel_ = &panel; }

@@ -36,6 +36,7 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         const char* controller;
         bool vehicle;
         std::string reason;
+        bool hazard_in_view = true;
     } cases[] = {
         {false, 1, "colisao", false, "pare"},
         {false, 2, "colisao", true, "batida"},          // a crossing car is told as a bump
@@ -48,6 +49,9 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         {false, 14, "carrocone", true, "obras"},        // the flag levels keep their rule
         {false, 17, "carrocontra", false, "contramao"},
         {false, 18, "colisaoemer", true, "emergencia"},
+        {false, 19, "colisaoemer", false, "emergencia"},               // the red light while it comes
+        {false, 20, "colisaoemer", false, "sinalvermelho", false},     // the red light after it passed
+        {false, 5, "colisao", true, "batida", false},
         {false, 22, "colisaoemerrota", true, "rotatoria"},
         {true, 1, "colisaopedestre", false, "sinalpedestre"},
         {true, 2, "colisaopedestre", true, "atropelo"},
@@ -63,7 +67,7 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         {false, 0, "colisaolombada", true, "lombada"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(loss_reason(c.pedestrian, c.level, c.controller, c.vehicle).id, c.reason)
+        EXPECT_EQ(loss_reason(c.pedestrian, c.level, c.controller, c.vehicle, c.hazard_in_view).id, c.reason)
             << (c.pedestrian ? "pedestrian " : "car ") << c.level << " " << c.controller;
 }
 

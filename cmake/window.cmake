@@ -38,6 +38,9 @@ install(TARGETS roadwise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${RW_ROOT}/assets/scenes ${RW_ROOT}/assets/art ${RW_ROOT}/assets/anim ${RW_ROOT}/assets/text
   DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
 install(FILES ${RW_ROOT}/assets/settings.json ${RW_ROOT}/assets/keys.json DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL)
+# The settings a parent may change, over the shipped ones (/etc/roadwise when
+# the prefix is /usr and the system's configuration folder is /etc).
+install(FILES ${RW_ROOT}/assets/package/settings.json DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/roadwise)
 install(DIRECTORY ${RW_BUILD_ASSETS}/audio DESTINATION ${CMAKE_INSTALL_DATADIR}/roadwise OPTIONAL
   FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
@@ -55,6 +58,10 @@ if(RW_XVFB_RUN AND RW_XDOTOOL AND RW_IMPORT)
     COMMAND ${RW_ROOT}/tests/window/xvfb_keys.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-keys)
   set_tests_properties(window/xvfb_keys PROPERTIES TIMEOUT 180)
 endif()
+
+# No display: a message on stderr and exit status 1.
+add_test(NAME window/no_display COMMAND ${RW_ROOT}/tests/window/no_display.sh $<TARGET_FILE:roadwise>)
+set_tests_properties(window/no_display PROPERTIES TIMEOUT 60)
 
 # cmake --install into a scratch prefix; the installed game runs on its own data.
 add_test(NAME window/install

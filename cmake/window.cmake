@@ -1,6 +1,6 @@
 # The game in a window: SDL2 renderer, SDL_ttf text shaped by HarfBuzz,
 # fribidi for mixed directions, libunibreak for line breaks, librsvg art,
-# SDL_mixer sound.
+# fontconfig to find the fonts, SDL_mixer sound.
 #   roadwise     the game (src/app/game_main.cpp on rw_window)
 #   rw_window    the window backend, src/platform/sdl/
 # Tests: the unit tests under tests/window/ join rw_tests; the Xvfb test
@@ -12,13 +12,14 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 pkg_check_modules(RW_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(RW_FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(RW_UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
+pkg_check_modules(RW_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 cmake_path(SET RW_ROOT NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/..)
 
 file(GLOB RW_WINDOW_SOURCES CONFIGURE_DEPENDS ${RW_ROOT}/src/platform/sdl/*.cpp)
 add_library(rw_window STATIC ${RW_WINDOW_SOURCES})
 target_link_libraries(rw_window PUBLIC rw_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
-  PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI PkgConfig::RW_UNIBREAK)
+  PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI PkgConfig::RW_UNIBREAK PkgConfig::RW_FONTCONFIG)
 
 add_executable(roadwise ${RW_ROOT}/src/app/game_main.cpp)
 target_link_libraries(roadwise PRIVATE rw_game rw_window rw_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf

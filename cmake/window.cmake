@@ -29,7 +29,12 @@ if(TARGET rw_assets)
 endif()
 
 # rw_tests is defined after this file is included: its window tests need the backend.
-cmake_language(DEFER CALL target_link_libraries rw_tests PRIVATE rw_window)
+function(rw_tests_need_window)
+  if(TARGET rw_tests)
+    target_link_libraries(rw_tests PRIVATE rw_window)
+  endif()
+endfunction()
+cmake_language(DEFER CALL rw_tests_need_window)
 
 # Install: the binary and the data it reads (found from the binary at
 # ../share/roadwise). The desktop entry, icons, metainfo and man page are in
@@ -46,25 +51,27 @@ install(DIRECTORY ${RW_BUILD_ASSETS}/audio DESTINATION ${CMAKE_INSTALL_DATADIR}/
   FILES_MATCHING PATTERN "*.ogg" PATTERN "clips.json")
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
 
-# Under Xvfb: start the game, reach the menu, open the car level list.
-find_program(RW_XVFB_RUN xvfb-run)
-find_program(RW_XDOTOOL xdotool)
-find_program(RW_IMPORT import)
-if(RW_XVFB_RUN AND RW_XDOTOOL AND RW_IMPORT)
-  add_test(NAME window/xvfb_menu
-    COMMAND ${RW_ROOT}/tests/window/xvfb_menu.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-menu)
-  set_tests_properties(window/xvfb_menu PROPERTIES TIMEOUT 180)
-  # Menu to a driven car level by keys alone.
-  add_test(NAME window/xvfb_keys
-    COMMAND ${RW_ROOT}/tests/window/xvfb_keys.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-keys)
-  set_tests_properties(window/xvfb_keys PROPERTIES TIMEOUT 180)
+if(BUILD_TESTING)
+  # Under Xvfb: start the game, reach the menu, open the car level list.
+  find_program(RW_XVFB_RUN xvfb-run)
+  find_program(RW_XDOTOOL xdotool)
+  find_program(RW_IMPORT import)
+  if(RW_XVFB_RUN AND RW_XDOTOOL AND RW_IMPORT)
+    add_test(NAME window/xvfb_menu
+      COMMAND ${RW_ROOT}/tests/window/xvfb_menu.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-menu)
+    set_tests_properties(window/xvfb_menu PROPERTIES TIMEOUT 180)
+    # Menu to a driven car level by keys alone.
+    add_test(NAME window/xvfb_keys
+      COMMAND ${RW_ROOT}/tests/window/xvfb_keys.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-keys)
+    set_tests_properties(window/xvfb_keys PROPERTIES TIMEOUT 180)
+  endif()
+
+  # No display: a message on stderr and exit status 1.
+  add_test(NAME window/no_display COMMAND ${RW_ROOT}/tests/window/no_display.sh $<TARGET_FILE:roadwise>)
+  set_tests_properties(window/no_display PROPERTIES TIMEOUT 60)
+
+  # cmake --install into a scratch prefix; the installed game runs on its own data.
+  add_test(NAME window/install
+    COMMAND ${RW_ROOT}/tests/window/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/install-test)
+  set_tests_properties(window/install PROPERTIES TIMEOUT 120)
 endif()
-
-# No display: a message on stderr and exit status 1.
-add_test(NAME window/no_display COMMAND ${RW_ROOT}/tests/window/no_display.sh $<TARGET_FILE:roadwise>)
-set_tests_properties(window/no_display PROPERTIES TIMEOUT 60)
-
-# cmake --install into a scratch prefix; the installed game runs on its own data.
-add_test(NAME window/install
-  COMMAND ${RW_ROOT}/tests/window/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/install-test)
-set_tests_properties(window/install PROPERTIES TIMEOUT 120)

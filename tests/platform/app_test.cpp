@@ -85,13 +85,14 @@ TEST(AppLanguage, LocaleNamesBecomeBcp47Tags) {
     for (const auto& [locale, tag] : table) EXPECT_EQ(rw::language_tag_from_locale(locale), tag) << locale;
 }
 
-TEST(AppLanguage, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
-    EnvGuard guard({"LC_ALL", "LC_MESSAGES", "LANG"});
+TEST(AppLanguage, EnvironmentOrderIsLanguageThenLcAllThenLcMessagesThenLang) {
+    EnvGuard guard({"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"});
     struct Row {
         const char* lc_all;
         const char* lc_messages;
         const char* lang;
         const char* tag;
+        const char* language = nullptr;
     };
     const std::vector<Row> rows = {
         {"ru_RU.UTF-8", "ja_JP.UTF-8", "ko_KR.UTF-8", "ru-RU"},
@@ -100,8 +101,14 @@ TEST(AppLanguage, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
         {nullptr, nullptr, "zh_TW.UTF-8", "zh-Hant"},
         {nullptr, nullptr, nullptr, "und"},
         {"C", nullptr, "pt_BR.UTF-8", "und"},  // LC_ALL=C wins, as for every program
+        {nullptr, nullptr, "en_US.UTF-8", "pt-BR", "pt_BR:pt:en"},
+        {nullptr, nullptr, "en_US.UTF-8", "fr", ":x:fr:en"},  // the first usable entry
+        {nullptr, nullptr, "en_US.UTF-8", "en-US", ""},
+        {"C", nullptr, nullptr, "und", "pt_BR"},  // under C, LANGUAGE is not read
+        {nullptr, nullptr, nullptr, "und", "pt_BR"},
     };
     for (const auto& r : rows) {
+        EnvGuard::set("LANGUAGE", r.language);
         EnvGuard::set("LC_ALL", r.lc_all);
         EnvGuard::set("LC_MESSAGES", r.lc_messages);
         EnvGuard::set("LANG", r.lang);

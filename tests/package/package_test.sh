@@ -15,6 +15,9 @@
 #
 #   tests/package/package_test.sh [DIR]   (default: build/package, made by scripts/package)
 #
+# RW_STAND_IN_FONTS=DIR adds a folder of fonts to the run without the Noto CJK
+# fonts (a Japanese font from another package, say), to see it stand in.
+#
 # Installs into the system: needs root or sudo. Removes the packages at the
 # end (also on failure) when they were not installed before. Leaves its log,
 # the second build and screenshots in $RW_PACKAGE_TEST_DIR (default
@@ -68,9 +71,9 @@ done
 [ "$(grep -c '^/usr/share/roadwise/audio/.*\.ogg$' "$work/data-contents.txt")" -ge 182 ] || fail "roadwise-data lacks narration clips"
 grep -qE '^/usr/share/roadwise/anim/.+' "$work/data-contents.txt" || fail "roadwise-data has no animations"
 grep -q '^/usr/share/roadwise/' "$work/contents.txt" && fail "roadwise carries data that belongs in roadwise-data"
-grep -qvE '^/usr/?$|^/usr/share/?$|^/usr/share/(roadwise|doc)(/|$)' "$work/data-contents.txt" &&
-    fail "roadwise-data carries files outside /usr/share/roadwise: $(grep -vE '^/usr/?$|^/usr/share/?$|^/usr/share/(roadwise|doc)(/|$)' "$work/data-contents.txt" | head -n 3)"
-stray=$(grep -vE '^/usr/?$|^/usr/(bin|share)(/|$)|^/etc/?$|^/etc/roadwise(/|$)' "$work/contents.txt" || true)
+data_stray=$(grep -vE '^/$|^/usr/?$|^/usr/share/?$|^/usr/share/(roadwise|doc)(/|$)' "$work/data-contents.txt" || true)
+[ -z "$data_stray" ] || fail "roadwise-data carries files outside /usr/share/roadwise: $data_stray"
+stray=$(grep -vE '^/$|^/usr/?$|^/usr/(bin|share)(/|$)|^/etc/?$|^/etc/roadwise(/|$)' "$work/contents.txt" || true)
 [ -z "$stray" ] || fail "files outside /usr/bin, /usr/share and /etc/roadwise: $stray"
 grep -qE '(^|/)(rw_tests|roadwise-sim|rw_bench|rw_sfx|rw_narrate)$' "$work/contents.txt" "$work/data-contents.txt" && fail "test or build programs in a package"
 
@@ -105,7 +108,12 @@ echo "lintian --pedantic: clean (with $overridden tags overridden, each with its
 
 dpkg-deb -x "$deb" "$work/tree"
 dpkg-deb -x "$data_deb" "$work/data-tree"
-hardening-check "$work/tree/usr/bin/roadwise" >"$work/hardening.txt" 2>&1 || { cat "$work/hardening.txt"; fail "hardening-check"; }
+# Control-flow protection is compiled in (debian/rules), but a program shows
+# it only when every object linked in carries it, and Debian 12's own C
+# library start files (Scrt1.o, crti.o, crtn.o) do not: hardening-check
+# cannot see it in any program linked on Debian 12, so it is not asked for.
+hardening-check --nocfprotection "$work/tree/usr/bin/roadwise" >"$work/hardening.txt" 2>&1 ||
+    { cat "$work/hardening.txt"; fail "hardening-check"; }
 sed 's/^/  /' "$work/hardening.txt"
 
 # The metadata as unpacked from the package: the desktop entry, the metainfo

@@ -57,24 +57,13 @@ constexpr std::size_t kMaxStoreBytes = std::size_t{1} << 20;
 // entry holding it is found bad.
 std::string quote_overflowing_numbers(const std::string& text) {
     std::string out;
-    bool in_string = false;
     std::size_t copied = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    scan_outside_strings(text, [&](std::size_t i) {
         const char c = text[i];
-        if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-            continue;
-        }
-        if (c != '-' && (c < '0' || c > '9')) continue;
+        if (c != '-' && (c < '0' || c > '9')) return i + 1;
         std::size_t end = i + 1;
-        while (end < text.size() && std::strchr("0123456789.eE+-", text[end]) && text[end] != '\0') ++end;
+        while (end < text.size() && text[end] != '\0' && std::strchr("0123456789.eE+-", text[end])) ++end;
         const std::string number = text.substr(i, end - i);
-        errno = 0;
         char* stop = nullptr;
         const double d = std::strtod(number.c_str(), &stop);
         if (stop == number.c_str() + number.size() && std::isinf(d)) {
@@ -82,8 +71,8 @@ std::string quote_overflowing_numbers(const std::string& text) {
             out += "\"" + number + "\"";
             copied = end;
         }
-        i = end - 1;
-    }
+        return end;
+    });
     if (copied == 0) return text;
     out.append(text, copied, std::string::npos);
     return out;

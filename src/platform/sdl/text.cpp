@@ -70,6 +70,8 @@ FontFile font_file(Face face) {
     if (!FcInit()) return out;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family));
+    // Without the family, the nearest plain sans face for the language.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcLangSet* langs = FcLangSetCreate();
     FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(want.lang));
     FcPatternAddLangSet(pattern, FC_LANG, langs);

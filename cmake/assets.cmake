@@ -30,7 +30,7 @@ set(RW_SFX_NAMES
   walk_loop look_done
   light_phase light_loop
   click right wrong
-  bump siren
+  bump siren whistle
   music)
 foreach(name IN LISTS RW_SFX_NAMES)
   set(recipe ${RW_SOURCE_ASSETS}/audio/sfx/${name}.json)

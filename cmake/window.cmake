@@ -28,6 +28,10 @@ if(TARGET rw_assets)
   add_dependencies(roadwise rw_assets)
 endif()
 
+# The runner's `shot` draws its frames with this backend's renderer.
+target_link_libraries(roadwise-sim PRIVATE rw_window)
+target_compile_definitions(roadwise-sim PRIVATE RW_SIM_SHOT)
+
 # rw_tests is defined after this file is included: its window tests need the backend.
 function(rw_tests_need_window)
   if(TARGET rw_tests)
@@ -64,6 +68,10 @@ if(BUILD_TESTING)
     add_test(NAME window/xvfb_keys
       COMMAND ${RW_ROOT}/tests/window/xvfb_keys.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-keys)
     set_tests_properties(window/xvfb_keys PROPERTIES TIMEOUT 180)
+    # The runner's shot is the window's picture.
+    add_test(NAME window/xvfb_shot
+      COMMAND ${RW_ROOT}/tests/window/xvfb_shot.sh $<TARGET_FILE:roadwise> ${CMAKE_CURRENT_BINARY_DIR}/xvfb-shot)
+    set_tests_properties(window/xvfb_shot PROPERTIES TIMEOUT 180 ENVIRONMENT RW_SIM=$<TARGET_FILE:roadwise-sim>)
   endif()
 
   # No display: a message on stderr and exit status 1.

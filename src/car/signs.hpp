@@ -4,7 +4,7 @@
 // signal `mao` hides for 3.5 s. A contact during a cycle does not restart it.
 #include <vector>
 
-#include "car/hitbox.hpp"
+#include "level_kit/hitbox.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"

@@ -7,6 +7,7 @@
 
 #include "pedestrian/controller_base.hpp"
 #include "pedestrian/walk.hpp"
+#include "level_kit/score_text.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -23,7 +24,7 @@ public:
     void update() override {
         log("hitcount:    " + to_text(hitcount));
         sound_switch(fetch<Walker>(btandarscript).speed == -5.0f);
-        score->text = to_text(pontuacao);
+        score->text = shown_score(pontuacao, kHalfPoints);  // whole points: these levels score halves
         clearance_timer();
     }
 

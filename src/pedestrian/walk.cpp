@@ -3,11 +3,11 @@
 #include "pedestrian/colisaopedestre.hpp"
 #include "pedestrian/colisaorampa.hpp"
 #include "platform/engine/animation.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::pedestrian {
 
-using shell::field_of;
+using base::field_of;
 
 template <class D>
 void WalkButton::describe_fields(Describe<D>& d) {

@@ -10,7 +10,7 @@
 // Crosswalk and footbridge levels: the pedestrian walks on its own
 // (andarfaixa, andarrampa move by speed x frame time); the level controller
 // and the arrow buttons set the speed.
-#include "car/drive.hpp"
+#include "level_kit/hold_button.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"

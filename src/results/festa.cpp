@@ -5,8 +5,8 @@
 #include "languages/lesson_texts.hpp"
 #include "platform/engine/engine.hpp"
 #include "results/panels.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "base/shown_language.hpp"
 
 namespace rw::results {
 
@@ -44,7 +44,7 @@ void festa::begin() {
                                 140.0f + std::fmod(k * 53.0f, 120.0f), 20.0f + std::fmod(k * 13.0f, 30.0f), k * 0.9f});
         ++i;
     }
-    fala->set_clip(ending_clip(shell::shown_language(prefs())));
+    fala->set_clip(ending_clip(base::shown_language(prefs())));
     if (!fala->clip.empty()) fala->play();
 }
 

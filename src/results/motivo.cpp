@@ -2,8 +2,9 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/physics.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "languages/legenda.hpp"
+#include "level_kit/bump.hpp"
 
 namespace rw::results {
 
@@ -37,7 +38,7 @@ struct LevelReason {
 };
 
 constexpr LevelReason kCar[] = {
-    {1, 2, kPare, true},        {3, 4, kFaixa, true},         {5, 8, kSinal, true},
+    {1, 2, kPare, true},        {3, 4, kFaixa, false},        {5, 8, kSinal, true},
     {9, 10, kLombada, false},   {11, 13, kVelocidade, false}, {14, 15, kObras, false},
     {16, 17, kContramao, false}, {18, 20, kEmergencia, false}, {21, 22, kRotatoria, false},
 };
@@ -100,12 +101,12 @@ void motivo::update() {
     if (auto* r = figura->object().get<RectBox>(); r && box_->y > 0.0f && reason.aspect > 0.0f)
         r->size = reason.aspect > box_->x / box_->y ? Vec2{box_->x, box_->x / reason.aspect}
                                                      : Vec2{box_->y * reason.aspect, box_->y};
-    texto->text = shell::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
+    texto->text = languages::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
     // The stop sign carries the stop word of the chosen language, as the lesson's sign does.
     if (Object* word = figura->object().find_child("palavra")) {
         word->set_active(razao == kPare.id);
         if (auto* label = word->get<TextLabel>())
-            label->text = shell::shown_caption(prefs(), engine().assets_dir, "stop", label->text);
+            label->text = languages::shown_caption(prefs(), engine().assets_dir, "stop", label->text);
     }
     figura->object().set_active(true);
     texto->object().set_active(true);
@@ -132,7 +133,8 @@ void motivocontato::on_contact(const Contact& c) {
     bool now = lost_now();
     if (now && !was_lost_) {
         tag = c.tag;
-        veiculo = c.other && c.other->get<Body>() != nullptr;
+        // Told as a bump only where the two pictures really met, as the burst shows it.
+        veiculo = c.other && world::touch_point(object(), *c.other).has_value();
         perdeu = true;
     }
     was_lost_ = now;

@@ -6,10 +6,11 @@
 // controller reports the loss, the picture and the line of the reason show,
 // and stay.
 //
-// The reason follows the rule of the level's lesson (the stop sign, the red
-// light, the speed bump ...); on the levels where another vehicle is the
-// hazard rather than the lesson's rule, a contact with a vehicle (an object
-// with a body) is told as a bump.
+// The reason follows the rule of the level's lesson (the stop sign, the
+// people on the crosswalk, the red light, the speed bump ...); on the levels
+// where another vehicle is the hazard rather than the lesson's rule, a loss
+// where the player's picture met a vehicle's (as `batida` shows a crash) is
+// told as a bump.
 #include <optional>
 #include <span>
 #include <string>
@@ -56,7 +57,7 @@ class motivocontato : public rw::Script {
     RW_SCRIPT(motivocontato)
 public:
     std::string tag;       // the tag of that contact
-    bool veiculo = false;  // whether it met a vehicle
+    bool veiculo = false;  // whether its picture met a vehicle's
     bool perdeu = false;   // the loss was seen
 
     void watch(const LosePanel& panel) { panel_ = &panel; }

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/log/log.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::results {
 
-using shell::field_of;
+using base::field_of;
 
 const LevelResult& controller_on(const Ref<Object>& ref, const char* type) {
     Object& obj = ref.get();

@@ -1,10 +1,10 @@
 #include "results/placers.hpp"
 
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::results {
 
-using shell::field_of;
+using base::field_of;
 
 void RetryPlacer::start() {
     loctemp = botaotemp->object().world_position();

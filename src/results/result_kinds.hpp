@@ -4,7 +4,7 @@
 // of this table: the controller's type name, the field that means "lost",
 // the names of their reference fields and their log lines.
 #include "platform/engine/ref.hpp"
-#include "results/level_result.hpp"
+#include "level_kit/level_result.hpp"
 
 namespace rw::results {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
 
 namespace rw::shell {
 
@@ -65,6 +65,7 @@ void carregatela::describe(Describe<carregatela>& d) {
         .command("menu", &carregatela::menu)
         .command("retry", &carregatela::retry)
         .command("loading", &carregatela::loading)
+        .command("proxima", &carregatela::proxima)
         .command("btplay", &carregatela::btplay)
         .command("btplaypedestre", &carregatela::btplaypedestre)
         .command("telalistacarro", &carregatela::telalistacarro)
@@ -175,6 +176,33 @@ void carregatela::loading() {
         case progress::kModeContinuePedestrian: go("loadingpedestre"); break;
         default: go("loading"); break;
     }
+}
+
+// The win panel's next-level button. After the last level of a track, the
+// ending; else the level `loading` opens, with its lesson first when that
+// level starts a topic whose lesson this profile has not been shown (the
+// lesson's play button then goes on to it by the same load mode and keys).
+void carregatela::proxima() {
+    const auto here = progress::level_of_scene(engine().active_scene_name());
+    if (here && here->level == (here->pedestrian ? progress::kLastPedestrianLevel : progress::kLastCarLevel)) {
+        go("fim");
+        return;
+    }
+    Prefs& p = prefs();
+    const int mode = p.get_int(progress::kLoading, 0);
+    const bool pedestrian = mode == progress::kModeNextPedestrian || mode == progress::kModeContinuePedestrian;
+    const char* key = mode == progress::kModeNextCar             ? progress::kLeveltemp
+                      : mode == progress::kModeNextPedestrian    ? progress::kLeveltemppedestre
+                      : mode == progress::kModeContinuePedestrian ? progress::kLevelpedestre
+                                                                  : progress::kLevell;
+    const int next = p.get_int(key, 0);
+    const int lesson = lessons::lesson_of(pedestrian, next);
+    const int current = here && here->pedestrian == pedestrian ? lessons::lesson_of(pedestrian, here->level) : 0;
+    if (lesson != 0 && lesson != current && p.get_int(progress::licao_key(pedestrian, lesson), 0) == 0) {
+        go(pedestrian ? lessons::pedestrian_lesson_scene(next) : lessons::car_lesson_scene(next));
+        return;
+    }
+    loading();
 }
 
 void carregatela::btplay() {

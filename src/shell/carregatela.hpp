@@ -31,6 +31,7 @@ public:
     void menu();
     void retry();
     void loading();
+    void proxima();
     void btplay();
     void btplaypedestre();
     void telalistacarro();

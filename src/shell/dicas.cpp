@@ -1,5 +1,6 @@
 #include "shell/dicas.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -8,21 +9,26 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "results/panels.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "languages/legenda.hpp"
 
 namespace rw::shell {
 
 namespace {
 
-constexpr ControlHint kDrive{progress::kDicaAndar, true, "teclaespaco", true};
-constexpr ControlHint kLane{progress::kDicaFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false};   // ↑ ↓
-constexpr ControlHint kWalk{progress::kDicaCaminhar, true, "teclaespaco", true};
-constexpr ControlHint kLook{progress::kDicaOlhar, true, "\xE2\x86\x90 \xE2\x86\x92", false};    // ← →
-constexpr ControlHint kArrows{progress::kDicaSetas, false, "\xE2\x86\x91 \xE2\x86\x93", false};  // ↑ ↓
+constexpr ControlHint kDrive{progress::kDicaAndar, true, "teclaespaco", true, true};
+constexpr ControlHint kLane{progress::kDicaFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false, true};   // ↑ ↓
+constexpr ControlHint kWalk{progress::kDicaCaminhar, true, "teclaespaco", true, true};
+constexpr ControlHint kLook{progress::kDicaOlhar, true, "\xE2\x86\x90 \xE2\x86\x92", false, true};    // ← →
+constexpr ControlHint kArrows{progress::kDicaSetas, false, "\xE2\x86\x91 \xE2\x86\x93", false, true};  // ↑ ↓
 // The crosswalk's sideways arrow answers Left, the way it points; one hint
 // for every arrow, so it shares the arrows' record.
-constexpr ControlHint kSideArrow{progress::kDicaSetas, false, "\xE2\x86\x90", false};  // ←
+constexpr ControlHint kSideArrow{progress::kDicaSetas, false, "\xE2\x86\x90", false, true};  // ←
+// The speed levels' slow button (held) and the road works' change-lane
+// button (tapped; Up or Down, the way the car goes): controls of their own,
+// with their own hints.
+constexpr ControlHint kSlow{progress::kDicaDevagar, true, "teclaespaco", true, false};
+constexpr ControlHint kChangeLane{progress::kDicaTrocarFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false, false};  // ↑ ↓
 
 struct ByScript {
     std::string_view type;
@@ -30,7 +36,7 @@ struct ByScript {
 };
 constexpr ByScript kByScript[] = {
     {"Botaoandar", &kDrive},    {"Botaoandaremer", &kDrive}, {"Botaoandarrota", &kDrive},
-    {"btandarlombada", &kDrive}, {"btandarcone", &kLane},     {"Btandarpedestre", &kWalk},
+    {"btandarlombada", &kSlow},  {"btandarcone", &kChangeLane}, {"Btandarpedestre", &kWalk},
     {"btcima", &kLook},          {"btbaixo", &kLook},
 };
 struct ByName {
@@ -45,7 +51,7 @@ constexpr ByName kByName[] = {
 };
 
 // The order hints come in when a level has several controls: moving first.
-constexpr const ControlHint* kOrder[] = {&kDrive, &kWalk, &kLook, &kLane, &kArrows, &kSideArrow};
+constexpr const ControlHint* kOrder[] = {&kDrive, &kSlow, &kWalk, &kLook, &kLane, &kChangeLane, &kArrows, &kSideArrow};
 
 bool in_pedestrian_level() {
     auto id = progress::level_of_scene(Engine::current().active_scene_name());
@@ -128,7 +134,7 @@ void dicas::update() {
     if (hint_ && !control()) hint_ = nullptr;  // the control went away
     if (hint_) {
         auto* b = control()->get<Button>();
-        if (b && (b->pressed || script_in_use(*control()))) used_ = true;
+        if (b && (b->pressed || (hint_->input_tells_use && script_in_use(*control())))) used_ = true;
         if (used_) {
             prefs().set_int(hint_->key, 1);
             hint_ = nullptr;
@@ -149,7 +155,7 @@ void dicas::update() {
         time_ = 0.0f;
         dica = hint_->key;
         auto caption = [&](std::string_view key, const char* fallback) {
-            return shown_caption(prefs(), engine().assets_dir, key, fallback);
+            return languages::shown_caption(prefs(), engine().assets_dir, key, fallback);
         };
         textotecla->text = hint_->keycap_is_caption ? caption(hint_->keycap, "Espaço") : hint_->keycap;
         gesto->text = hint_->hold ? caption("segure", "Segure") : caption("dicatoque", "Toque");
@@ -183,9 +189,14 @@ void dicas::update() {
     // when there is no room above.
     float above = rect->size.y / 2.0f + 46.0f;
     bool below = centre.y - above - 62.0f < -330.0f;
-    tecla->set_local_position({centre.x, below ? centre.y + above : centre.y - above});
-    if (Object* word = gesto->object().parent())
-        word->set_local_position({0.0f, below ? 62.0f : -62.0f});
+    // Sideways they stay whole on the screen, however near its edge the control is.
+    Object* word = gesto->object().parent();
+    float half = 0.0f;
+    for (const Object* o : {&*tecla, word})
+        if (const auto* box = o ? o->get<RectBox>() : nullptr) half = std::max(half, box->size.x / 2.0f);
+    const float x = std::clamp(centre.x, -640.0f + half + 8.0f, 640.0f - half - 8.0f);
+    tecla->set_local_position({x, below ? centre.y + above : centre.y - above});
+    if (word) word->set_local_position({0.0f, below ? 62.0f : -62.0f});
 }
 
 void dicas::describe(Describe<dicas>& d) {

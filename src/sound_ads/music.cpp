@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
 
 namespace rw::sound_ads {
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -28,34 +29,34 @@ struct Given {
 // wrong (docs/translations.md lists every mended entry).
 TEST(LessonTexts, GivenTextsAreExact) {
     const Given given[] = {
-        {1, "titulo1", "PLACA PARE"},
+        {1, "titulo1", "Placa PARE"},
         {1, "descricao3",
-         "Fique atento ao semáforo que é utilizado  para controlar os veículos. - Verde: siga. - "
-         "Amarelo: atenção. - Vermelho: pare"},
+         "Fique atento ao semáforo, que controla os veículos.\nVerde: siga. Amarelo: atenção. Vermelho: "
+         "pare."},
         {1, "descricaopedestre2",
-         "olhe para os dois lados antes de atravessar a rua. Clique e segure a cabeça olhando para "
+         "Olhe para os dois lados antes de atravessar a rua. Toque e segure cada olho para olhar para "
          "um lado e depois para o outro."},
         {1, "descricaopedestre3",
-         "Sempre utilize a passarela em lugares com muito movimento de carros. Clique na seta que "
+         "Sempre utilize a passarela em lugares com muito movimento de carros. Toque na seta que "
          "indica a direção da passarela."},
         {1, "voceperdeu", "VOCÊ PERDEU"},
         {1, "voceganhou", "VOCÊ GANHOU"},
-        {2, "titulo4", "Speed Bump"},
+        {2, "titulo4", "Speed bump"},
         {2, "descricao1",
          "Press and hold to make the car go; let go to make it stop. Always obey the STOP sign."},
         {2, "descricaopedestre4", "Always use the crosswalk to cross."},
-        {2, "voceganhou", "You win!"},
+        {2, "voceganhou", "You did it!"},
         {3, "titulo4", "Лежачий полицейский"},
         {5, "titulopedestre3", "歩道橋"},
         {6, "titulo9", "环岛"},
         {9, "titulo2", "ज़ेबरा क्रॉसिंग"},
-        {11, "voceganhou", "أنت الفائز"},
+        {11, "voceganhou", "أحسنت! لقد فزت!"},
         {12, "titulo6", "Baustelle"},
         {12, "titulo7", "Einbahnstraße"},
         {11, "voceperdeu", "حاول مرة أخرى!"},
         {13, "titulopedestre2", "Κοίτα πριν διασχίσεις"},
         {14, "titulo5", "제한 속도"},
-        {14, "voceperdeu", "패배하였습니다!"},
+        {14, "voceperdeu", "아쉬워요!"},
     };
     for (const auto& g : given)
         EXPECT_EQ(slot(g.language, g.slot), g.text) << "language " << g.language << " " << g.slot;
@@ -66,6 +67,7 @@ TEST(LessonTexts, StopWordPerLanguage) {
         const char* expected = language == 1    ? "PARE"
                                : language == 5  ? "止まれ"
                                : language == 6  ? "停"
+                               : language == 11 ? "قف"
                                : language == 14 ? "정지"
                                                 : "STOP";
         EXPECT_EQ(slot(language, "stop"), expected) << "language " << language;
@@ -152,36 +154,58 @@ TEST(LessonTexts, ReadingsCoverEveryLessonInTheRightScript) {
 
 // The Arabic reading is the shown text with its short vowels written: the same
 // letters once the marks are set aside (so it cannot drift from the text), and
-// every word of two letters or more carries a mark.
+// every word of two letters or more carries a mark. So for the lessons and for
+// every caption a caption file gives a reading of (the ending line).
+void expect_vowelled(const std::string& reading_utf8, const std::string& text_utf8) {
+    auto is_mark = [](char32_t c) { return c >= 0x064B && c <= 0x0652; };
+    const auto reading = decode(reading_utf8);
+    const auto text = decode(text_utf8);
+    std::u32string bare_reading, bare_text;
+    for (char32_t c : reading)
+        if (!is_mark(c)) bare_reading.push_back(c);
+    for (char32_t c : text)
+        if (!is_mark(c)) bare_text.push_back(c);
+    EXPECT_TRUE(bare_reading == bare_text) << "the reading says another text";
+    std::size_t letters = 0, marks = 0;
+    for (std::size_t i = 0; i <= reading.size(); ++i) {
+        const char32_t c = i < reading.size() ? reading[i] : U' ';
+        if (c >= 0x0621 && c <= 0x064A) ++letters;
+        else if (is_mark(c)) ++marks;
+        else if (c == U' ' || c == U'.' || c == U'!' || c == U'\u060C') {
+            EXPECT_FALSE(letters >= 2 && marks == 0) << "a word without vowels before offset " << i;
+            letters = marks = 0;
+        }
+        // A shadda is written before its vowel, the order the voice reads.
+        if (i + 1 < reading.size() && reading[i + 1] == 0x0651 && is_mark(c) && c != 0x0651)
+            ADD_FAILURE() << "a shadda after its vowel at offset " << i;
+    }
+}
+
 TEST(LessonTexts, ArabicReadingsAreTheTextsWithTheirVowels) {
     std::ifstream in(assets / "text" / "11-ar.json");
     const auto doc = nlohmann::json::parse(in);
     ASSERT_TRUE(doc.contains("readings"));
-    auto is_mark = [](char32_t c) { return c >= 0x064B && c <= 0x0652; };
     for (auto name : rw::lesson_text_slots) {
         const std::string key(name);
         if (key.rfind("titulo", 0) != 0 && key.rfind("descricao", 0) != 0) continue;
         SCOPED_TRACE(key);
         ASSERT_TRUE(doc["readings"].contains(key));
-        const auto reading = decode(doc["readings"][key].get<std::string>());
-        const auto text = decode(doc["texts"][key].get<std::string>());
-        std::u32string bare_reading, bare_text;
-        for (char32_t c : reading)
-            if (!is_mark(c)) bare_reading.push_back(c);
-        for (char32_t c : text)
-            if (!is_mark(c)) bare_text.push_back(c);
-        EXPECT_TRUE(bare_reading == bare_text) << "the reading says another text";
-        std::size_t letters = 0, marks = 0;
-        for (std::size_t i = 0; i <= reading.size(); ++i) {
-            const char32_t c = i < reading.size() ? reading[i] : U' ';
-            if (c >= 0x0621 && c <= 0x064A) ++letters;
-            else if (is_mark(c)) ++marks;
-            else if (c == U' ' || c == U'.' || c == U'\u060C') {
-                EXPECT_FALSE(letters >= 2 && marks == 0) << "a word without vowels before offset " << i;
-                letters = marks = 0;
-            }
+        expect_vowelled(doc["readings"][key].get<std::string>(), doc["texts"][key].get<std::string>());
+    }
+    std::size_t captions = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "text" / "ui")) {
+        if (entry.path().filename() != "11-ar.json") continue;
+        std::ifstream file(entry.path());
+        const auto captions_doc = nlohmann::json::parse(file);
+        if (!captions_doc.contains("readings")) continue;
+        for (const auto& [key, reading] : captions_doc["readings"].items()) {
+            SCOPED_TRACE(entry.path().string() + " " + key);
+            ASSERT_TRUE(captions_doc["captions"].contains(key)) << "a reading of no caption";
+            expect_vowelled(reading.get<std::string>(), captions_doc["captions"][key].get<std::string>());
+            ++captions;
         }
     }
+    EXPECT_GE(captions, 1u) << "the ending line has its reading";
 }
 
 class BrokenTextFile : public ::testing::Test {
@@ -243,7 +267,7 @@ TEST_F(BrokenTextFile, ErrorNamesTheFileAndTheProblem) {
     write(good_.dump());
     const auto* texts = rw::lesson_texts(root_, 2);
     ASSERT_NE(texts, nullptr);
-    EXPECT_EQ(texts->slots.at("titulo4"), "Speed Bump");
+    EXPECT_EQ(texts->slots.at("titulo4"), "Speed bump");
 }
 
 TEST_F(BrokenTextFile, MissingFileIsAnError) {

@@ -147,7 +147,7 @@ TEST_F(Legenda, WholeLanguageNumbersOnlyAndKnownKeysOnly) {
         const char* stop;  // the lesson text table's stop word
     };
     const Case cases[] = {
-        {2.0f, "Play", "STOP"}, {11.0f, "العب", "STOP"}, {14.0f, "시작하기", "정지"}, {5.0f, "プレイ", "止まれ"},
+        {2.0f, "Play", "STOP"}, {11.0f, "العب", "قف"}, {14.0f, "시작하기", "정지"}, {5.0f, "プレイ", "止まれ"},
         {1.0f, "Jogar", "PARE"}, {0.0f, "Jogar", "PARE"}, {15.0f, "Jogar", "PARE"}, {2.5f, "Jogar", "PARE"},
         {-2.0f, "Jogar", "PARE"},
     };

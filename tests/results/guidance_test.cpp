@@ -12,8 +12,8 @@
 #include "languages/legenda.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "results/motivo.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "base/shown_language.hpp"
 
 namespace rw::results {
 namespace {
@@ -41,6 +41,7 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         {false, 1, "colisao", false, "pare"},
         {false, 2, "colisao", true, "batida"},          // a crossing car is told as a bump
         {false, 4, "colisao", false, "faixa"},
+        {false, 3, "colisao", true, "faixa"},           // the people crossing are the crosswalk's rule
         {false, 5, "colisao", false, "sinalvermelho"},
         {false, 8, "colisao", true, "batida"},
         {false, 9, "colisaolombada", false, "lombada"},
@@ -111,17 +112,17 @@ TEST(LevelScenes, NameTheLevelWhoseStarsAreKept) {
 TEST(ShownLanguage, ChosenOrPortuguese) {
     const std::filesystem::path assets = RW_SOURCE_ASSETS;
     Prefs prefs;
-    EXPECT_EQ(shell::shown_language(prefs), 1);
-    EXPECT_EQ(shell::shown_caption(prefs, assets, "motivopare", "?"), "Você não parou na placa PARE.");
+    EXPECT_EQ(base::shown_language(prefs), 1);
+    EXPECT_EQ(languages::shown_caption(prefs, assets, "motivopare", "?"), "Você não parou na placa PARE.");
     for (float none : {0.0f, 2.5f, 15.0f, -1.0f}) {
         prefs.set_float(progress::kLinguaa, none);
-        EXPECT_EQ(shell::shown_language(prefs), 1) << none;
+        EXPECT_EQ(base::shown_language(prefs), 1) << none;
     }
     prefs.set_float(progress::kLinguaa, 2.0f);
-    EXPECT_EQ(shell::shown_language(prefs), 2);
-    EXPECT_EQ(shell::shown_caption(prefs, assets, "motivopare", "?"), "You did not stop at the STOP sign.");
-    EXPECT_EQ(shell::shown_caption(prefs, assets, "nosuchcaption", "the scene's own"), "the scene's own");
-    EXPECT_EQ(shell::shown_caption(prefs, "/nonexistent", "motivopare", "the scene's own"), "the scene's own");
+    EXPECT_EQ(base::shown_language(prefs), 2);
+    EXPECT_EQ(languages::shown_caption(prefs, assets, "motivopare", "?"), "You did not stop at the STOP sign.");
+    EXPECT_EQ(languages::shown_caption(prefs, assets, "nosuchcaption", "the scene's own"), "the scene's own");
+    EXPECT_EQ(languages::shown_caption(prefs, "/nonexistent", "motivopare", "the scene's own"), "the scene's own");
 }
 
 TEST(Ending, ClipPerLanguage) {

@@ -10,6 +10,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/settings.hpp"
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
 #include "platform/headless/sim_probe.hpp"
@@ -62,7 +63,8 @@ struct Slot {
 
 class Sim {
 public:
-    Sim(Engine& e, Prefs& p, App& a, ads::Sdk& s, std::ostream& out) : engine_(e), prefs_(p), app_(a), sdk_(s), out_(out) {}
+    Sim(Engine& e, Prefs& p, App& a, ads::Sdk& s, std::ostream& out, ShotWriter shot)
+        : engine_(e), prefs_(p), app_(a), sdk_(s), out_(out), shot_(std::move(shot)) {}
 
     int run(std::istream& in) {
         std::string line;
@@ -232,6 +234,10 @@ private:
                 for (auto& comp : o->components()) comps += (comps.empty() ? "" : ",") + std::string(comp->type_name());
                 out_ << " " << (comps.empty() ? "-" : comps) << "\n";
             }
+        } else if (c == "shot") {
+            need_args(t, 1, 1, "shot FILE");
+            if (!shot_) throw ScenarioError{"shot: this runner was built without the window's renderer"};
+            if (auto err = shot_(engine_, t[1]); !err.empty()) throw ScenarioError{"shot " + t[1] + ": " + err};
         } else if (c == "ad") {
             need_args(t, 1, 1, "ad close|fail");
             if (t[1] == "close") {
@@ -332,6 +338,10 @@ private:
                 op->set_active(*b);
                 return {};
             };
+        } else if (p == "onscreen") {
+            // The simulated interstitial covers the whole window while it shows.
+            s.text = to_text(sdk_.showing() ? 0.0f : onscreen_fraction(engine_, o));
+            s.numeric = s.is_float = true;
         } else if (p == "active") {
             s.text = to_text(o.active());
             s.set = [op](const std::string& v) -> std::string {
@@ -401,6 +411,18 @@ private:
             s.text = to_text(app_.quit_requested());
         } else if (head == "app" && seg.size() == 2 && seg[1] == "url") {
             s.text = app_.url().empty() ? "none" : app_.url();
+        } else if (head == "hearts" && seg.size() == 1) {
+            // The level's `batida` draws the hearts and counts the full ones it shows.
+            s.text = "none";
+            s.numeric = true;
+            for (Object* o : engine_.all_objects()) {
+                Component* b = o->get_by_type_name("batida");
+                const TypeInfo* info = b ? type_info_of(*b) : nullptr;
+                if (const FieldInfo* f = info ? info->field("cheios") : nullptr) {
+                    s.text = f->print(*b);
+                    break;
+                }
+            }
         } else if (head == "ads" && seg.size() == 2 && seg[1] == "calls") {
             std::string calls;
             for (auto& w : sdk_.calls()) calls += (calls.empty() ? "" : ",") + w;
@@ -416,7 +438,7 @@ private:
         for (auto& s : seg)
             if (s.empty()) throw ScenarioError{"malformed path '" + path + "'"};
         const std::string& head = seg[0];
-        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" ||
+        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" || head == "hearts" ||
             ((head == "focus" || head == "carried") && seg.size() == 1)) {
             if (head != "scene" || seg.size() == 1) return special(seg);
         }
@@ -440,7 +462,7 @@ private:
                     comp = f->ref_type == "Object" ? nullptr : referred ? referred : next->get_by_type_name(f->ref_type);
                     continue;
                 }
-                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "active" &&
+                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" && name != "active" &&
                     name != "x" && name != "y" && name != "tag" && name != "name")
                     throw ScenarioError{info->name + " has no field '" + name + "'"};
             }
@@ -514,6 +536,7 @@ private:
     App& app_;
     ads::Sdk& sdk_;
     std::ostream& out_;
+    ShotWriter shot_;
     int line_ = 0;
 };
 
@@ -523,7 +546,7 @@ const char* kUsage =
 
 }  // namespace
 
-int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostream& out, ShotWriter shot) {
     link_sim_probe();
     std::optional<std::filesystem::path> prefs_file;
     std::string lang = "en";
@@ -610,7 +633,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         if (scenarios.empty()) return 0;
     }
 
-    Sim sim(engine, *prefs, app, sdk, out);
+    Sim sim(engine, *prefs, app, sdk, out, std::move(shot));
     if (scenarios.empty()) return sim.run(in);
     for (auto& path : scenarios) {
         std::ifstream f(path);

@@ -334,25 +334,28 @@ void TextCache::clear() {
     entries_.clear();
 }
 
-const TextImage& TextCache::get(const void* owner, const std::string& text, int box_w, int box_h, int px,
-                                Align align, SDL_Color colour) {
+const TextImage& TextCache::get(const void* owner, const std::string& text, const LabelSize& size, Align align,
+                                SDL_Color colour) {
     auto it = entries_.find(owner);
     if (it != entries_.end()) {
         Entry& e = it->second;
         const SDL_Color& k = e.colour;
-        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align &&
-            k.r == colour.r && k.g == colour.g && k.b == colour.b && k.a == colour.a) {
+        if (e.text == text && e.box_w == size.box_w && e.box_h == size.box_h && e.px == size.px &&
+            e.min_px == size.min_px && e.align == align && k.r == colour.r && k.g == colour.g && k.b == colour.b &&
+            k.a == colour.a) {
             e.used = frame_;
             return e.image;
         }
         if (e.image.texture) SDL_DestroyTexture(e.image.texture);
         entries_.erase(it);
     }
-    TextLayout layout = layout_text(fonts_, text, static_cast<float>(box_w), static_cast<float>(box_h), px, align,
-                                    std::min(px, 8));
-    Entry e{text, box_w, box_h, px, align, colour,
-            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h), colour),
-            frame_};
+    const auto w = static_cast<float>(size.box_w), h = static_cast<float>(size.box_h);
+    TextLayout layout = layout_text(fonts_, text, w, h, size.px, align, size.min_px);
+    if (!layout.fits)
+        rw::log("text: \"" + text + "\" overflows its " + std::to_string(size.box_w) + " x " +
+                std::to_string(size.box_h) + " box at " + std::to_string(layout.px) + " px and is cut");
+    Entry e{text,  size.box_w, size.box_h, size.px, size.min_px, align, colour,
+            render_layout(renderer_, fonts_, layout, w, h, colour), frame_};
     if (e.image.texture) e.image.serial = next_texture_serial();
     return entries_.emplace(owner, std::move(e)).first->second.image;
 }

@@ -98,7 +98,9 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    const TextImage& get(const void* owner, const std::string& text, int box_w, int box_h, int px, Align align,
+    // A label's texture: laid out in size.box_w x size.box_h from size.px down
+    // to size.min_px. A text that overflows even then is logged once.
+    const TextImage& get(const void* owner, const std::string& text, const LabelSize& size, Align align,
                          SDL_Color colour = {255, 255, 255, 255});
     // Frees entries unused for the last `keep` frames.
     void end_frame(long keep = 120);
@@ -110,7 +112,7 @@ public:
 private:
     struct Entry {
         std::string text;
-        int box_w, box_h, px;
+        int box_w, box_h, px, min_px;
         Align align;
         SDL_Color colour;
         TextImage image;

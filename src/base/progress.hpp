@@ -36,6 +36,15 @@ inline constexpr const char* kDicaFaixa = "dicafaixa";          // the car's lan
 inline constexpr const char* kDicaSetas = "dicasetas";          // the pedestrian's arrow buttons
 inline constexpr const char* kDicaOlhar = "dicaolhar";          // the look buttons
 inline constexpr const char* kDicaCaminhar = "dicacaminhar";    // the walk button
+inline constexpr const char* kDicaDevagar = "dicadevagar";      // the car's slow button (speed levels)
+inline constexpr const char* kDicaTrocarFaixa = "dicatrocarfaixa";  // the car's change-lane button (road works)
+
+// Lessons shown: 1 once a lesson scene has been shown on this profile (never
+// written reads 0). Car lesson N under "licaoN", pedestrian lesson N under
+// "licaopedestreN".
+inline std::string licao_key(bool pedestrian, int lesson) {
+    return (pedestrian ? "licaopedestre" : "licao") + std::to_string(lesson);
+}
 
 inline constexpr int kLastCarLevel = 22;
 inline constexpr int kLastPedestrianLevel = 8;

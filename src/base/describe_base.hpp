@@ -4,7 +4,7 @@
 // type.
 #include "platform/engine/fields.hpp"
 
-namespace rw::shell {
+namespace rw::base {
 
 template <class S, class B, class F>
 void field_of(rw::Describe<S>& d, const char* name, F B::*member) {
@@ -16,4 +16,4 @@ void command_of(rw::Describe<S>& d, const char* name, R (B::*fn)(A...)) {
     d.command(name, static_cast<R (S::*)(A...)>(fn));
 }
 
-}  // namespace rw::shell
+}  // namespace rw::base

@@ -1,4 +1,4 @@
-#include "car/hitbox.hpp"
+#include "level_kit/hitbox.hpp"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // are, so a value from an older or edited file (0, -3, 99) never leaves Drive
 // with nothing to open or every level list locked.
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
 
 namespace rw::progress {
 namespace {

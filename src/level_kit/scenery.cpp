@@ -1,4 +1,4 @@
-#include "world/scenery.hpp"
+#include "level_kit/scenery.hpp"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
 // The world of the car levels: scenery strips that always fill the window,
-// the hearts and bump a counted hit shows, the cars going round a ring and the
+// the hearts, the crash a touch shows and the broken rule a loss without one, the cars going round a ring and the
 // siren of a released emergency vehicle, on the game's own level scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,8 +11,8 @@
 #include "car/colisao.hpp"
 #include "car/lombada.hpp"
 #include "platform/engine/components.hpp"
-#include "world/bump.hpp"
-#include "world/scenery.hpp"
+#include "level_kit/bump.hpp"
+#include "level_kit/scenery.hpp"
 
 namespace world_test {
 namespace {
@@ -60,44 +61,92 @@ TEST_F(WorldTest, EveryStripCoversTheWindowAllTheWayThroughEveryLevel) {
     }
 }
 
-TEST_F(WorldTest, HeartsShowTheHitsLeftAndOnlyADrawnThingMakesTheCarBump) {
+TEST_F(WorldTest, HeartsShowTheCrashesLeftAndACrashIsTwoPicturesTouching) {
     open_level(1);
     auto& c = comp<rw::car::colisao>("car");
+    // one crash loses here (the stop zone has counted before any car can come): one heart
     EXPECT_EQ(heart(1), "heart_full");
-    EXPECT_EQ(heart(2), "heart_full");
+    EXPECT_FALSE(obj("ui/coracao2").active());
+    EXPECT_EQ(bump().cheios, 1);
     EXPECT_FALSE(obj("car/estouro").active());
 
-    // the stop line's release counts a hit: a heart goes, but nothing was hit
-    touch("cenario/gatilho34");  // any trigger area with no picture
+    // a count nobody sees (the stop zone, a release line) takes no heart and shows nothing
+    touch("cenario/gatilho34");  // a score area with no picture: the count stays 0
     frames(1);
-    EXPECT_EQ(c.hitcount, 0.0f);  // a score area: the count stays 0
-    EXPECT_EQ(bump().batidas, 0);
+    EXPECT_EQ(c.hitcount, 0.0f);
     c.hitcount = 1.0f;
     frames(1);
     EXPECT_EQ(heart(1), "heart_full");
-    EXPECT_EQ(heart(2), "heart_empty");
     EXPECT_EQ(bump().batidas, 0);
+    EXPECT_EQ(bump().infracoes, 0);
 
-    // a crossing car: the count reaches 2, the car bumps and flashes, the sound plays
+    // a crossing car whose picture meets the car's: the count reaches 2, the
+    // burst shows where the two pictures meet, the car flashes, the crash sounds
+    rw::Object& car = obj("car");
+    rw::Object& other = obj("cenario/obstaculos/o1");
+    other.set_world_position({car.world_position().x + 2.5f, car.world_position().y});
     touch("cenario/obstaculos/o1");
     frames(1);
-    EXPECT_EQ(c.hitcount, 2.0f);
+    EXPECT_TRUE(c.result_lost());  // the physics may count the overlap again: the loss is what counts
     EXPECT_EQ(bump().batidas, 1);
     EXPECT_EQ(heart(1), "heart_empty");
-    EXPECT_TRUE(obj("car/estouro").active());
+    EXPECT_EQ(bump().cheios, 0);
+    ASSERT_TRUE(obj("car/estouro").active());
+    float x = obj("car/estouro").world_position().x;
+    EXPECT_GT(x, car.world_position().x + 1.0f);   // the car's front: 1.5 ahead of its middle
+    EXPECT_LT(x, other.world_position().x - 0.9f);  // the other's back: 1.25 behind its middle
     EXPECT_TRUE(comp<rw::AudioSource>("sons/batida").is_playing());
+    EXPECT_FALSE(comp<rw::AudioSource>("sons/apito").is_playing());
     frames(40);  // the bump is over after 0.6 s
     EXPECT_FALSE(obj("car/estouro").active());
     EXPECT_EQ(comp<rw::SpriteDisplay>("car").color, (rw::Color{1, 1, 1, 1}));
 }
 
-TEST_F(WorldTest, ALossByTheLevelsFlagBumpsOnceAndEmptiesItsHeart) {
+TEST_F(WorldTest, AVehicleCountedFarFromTheCarIsNoCrash) {
+    open_level(1);
+    auto& c = comp<rw::car::colisao>("car");
+    c.hitcount = 1.0f;
+    frames(1);
+    // the rule counts a crossing car whose picture is far from the car's
+    touch("cenario/obstaculos/o1");
+    frames(1);
+    EXPECT_EQ(c.hitcount, 2.0f);
+    EXPECT_EQ(bump().batidas, 0);
+    EXPECT_FALSE(obj("car/estouro").active());
+    EXPECT_FALSE(comp<rw::AudioSource>("sons/batida").is_playing());
+    // it is told as the rule broken at the STOP sign
+    EXPECT_EQ(bump().infracoes, 1);
+    EXPECT_EQ(bump().placa.object(), &obj("cenario/placa_pare"));
+    EXPECT_TRUE(comp<rw::AudioSource>("sons/apito").is_playing());
+    EXPECT_EQ(heart(1), "heart_full");
+}
+
+TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     open_level(9);
     EXPECT_EQ(heart(1), "heart_full");
+    // speeding over the bump at 40: the controller's lost flag, no crash
+    touch("cenario/lombada40");
     comp<rw::car::colisaolombada>("car").fim = true;
-    frames(3);
-    EXPECT_EQ(bump().batidas, 1);
-    EXPECT_EQ(heart(1), "heart_empty");
+    frames(1);
+    EXPECT_EQ(bump().batidas, 0);
+    EXPECT_EQ(bump().infracoes, 1);
+    EXPECT_FALSE(obj("car/estouro").active());
+    EXPECT_TRUE(comp<rw::AudioSource>("sons/apito").is_playing());
+    EXPECT_FALSE(comp<rw::AudioSource>("sons/batida").is_playing());
+    ASSERT_EQ(bump().placa.object(), &obj("cenario/placa40"));
+    EXPECT_EQ(heart(1), "heart_full") << "no crash took a heart";
+    // the sign blinks, the other bump sign does not, and after the flashing the sign is itself again
+    auto& sign = comp<rw::SpriteDisplay>("cenario/placa40");
+    float least = 1.0f;
+    for (int f = 0; f < 30; ++f) {
+        frames(1);
+        least = std::min(least, sign.color.a);
+        EXPECT_EQ(comp<rw::SpriteDisplay>("cenario/placa100").color.a, 1.0f);
+    }
+    EXPECT_LT(least, 0.5f);
+    frames(200);
+    EXPECT_EQ(sign.color.a, 1.0f);
+    EXPECT_EQ(bump().infracoes, 1) << "once";
 }
 
 TEST_F(WorldTest, RingCarsStayOnTheirRingAndFaceTheWayTheyGo) {

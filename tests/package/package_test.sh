@@ -232,7 +232,7 @@ cat >"$work/fonts-without-cjk.conf" <<CONF
 <fontconfig>
   <include ignore_missing="no">/etc/fonts/fonts.conf</include>
   ${RW_STAND_IN_FONTS:+<dir>$RW_STAND_IN_FONTS</dir>}
-  <selectfont><rejectfont><glob>/usr/share/fonts/opentype/noto/NotoSansCJK*</glob></rejectfont></selectfont>
+  <selectfont><rejectfont><glob>/usr/share/fonts/opentype/noto/Noto*CJK*</glob></rejectfont></selectfont>
   <cachedir>$work/fc-cache</cachedir>
 </fontconfig>
 CONF

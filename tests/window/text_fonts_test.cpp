@@ -104,7 +104,7 @@ TEST_F(FontsTest, AMissingFontIsLoggedAndFontconfigsNearestStandsIn) {
     std::ofstream(dir / "fonts.conf")
         << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
            "<include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>"
-           "<selectfont><rejectfont><glob>/usr/share/fonts/opentype/noto/NotoSansCJK*</glob></rejectfont></selectfont>"
+           "<selectfont><rejectfont><glob>/usr/share/fonts/opentype/noto/Noto*CJK*</glob></rejectfont></selectfont>"
            "<cachedir>"
         << (dir / "cache").string() << "</cachedir></fontconfig>\n";
     const char* before = std::getenv("FONTCONFIG_FILE");

@@ -1,6 +1,8 @@
 // The world of the car levels: scenery strips that always fill the window,
-// the hearts, the crash a touch shows and the broken rule a loss without one, the cars going round a ring and the
-// siren of a released emergency vehicle, on the game's own level scenes.
+// the hearts, the crash a touch shows and the broken rule a loss without one,
+// the cars going round a ring, the siren of a released emergency vehicle, the
+// cross traffic coming down its side street and the people crossing on a
+// crosswalk, on the game's own level scenes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +86,9 @@ TEST_F(WorldTest, HeartsShowTheCrashesLeftAndACrashIsTwoPicturesTouching) {
     // burst shows where the two pictures meet, the car flashes, the crash sounds
     rw::Object& car = obj("car");
     rw::Object& other = obj("cenario/obstaculos/o1");
+    // held where the test puts it, at its size on the car's lane
+    comp<rw::world::trafego>("cenario/obstaculos/o1").set_enabled(false);
+    comp<rw::SpriteDisplay>("cenario/obstaculos/o1").size = {2.5f, 1.6f};
     other.set_world_position({car.world_position().x + 2.5f, car.world_position().y});
     touch("cenario/obstaculos/o1");
     frames(1);
@@ -125,7 +130,7 @@ TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     open_level(9);
     EXPECT_EQ(heart(1), "heart_full");
     // speeding over the bump at 40: the controller's lost flag, no crash
-    touch("cenario/lombada40");
+    touch("cenario/lombada1_area");
     comp<rw::car::colisaolombada>("car").fim = true;
     frames(1);
     EXPECT_EQ(bump().batidas, 0);
@@ -133,15 +138,15 @@ TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     EXPECT_FALSE(obj("car/estouro").active());
     EXPECT_TRUE(comp<rw::AudioSource>("sons/apito").is_playing());
     EXPECT_FALSE(comp<rw::AudioSource>("sons/batida").is_playing());
-    ASSERT_EQ(bump().placa.object(), &obj("cenario/placa40"));
+    ASSERT_EQ(bump().placa.object(), &obj("cenario/placalombada1"));
     EXPECT_EQ(heart(1), "heart_full") << "no crash took a heart";
     // the sign blinks, the other bump sign does not, and after the flashing the sign is itself again
-    auto& sign = comp<rw::SpriteDisplay>("cenario/placa40");
+    auto& sign = comp<rw::SpriteDisplay>("cenario/placalombada1");
     float least = 1.0f;
     for (int f = 0; f < 30; ++f) {
         frames(1);
         least = std::min(least, sign.color.a);
-        EXPECT_EQ(comp<rw::SpriteDisplay>("cenario/placa100").color.a, 1.0f);
+        EXPECT_EQ(comp<rw::SpriteDisplay>("cenario/placalombada2").color.a, 1.0f);
     }
     EXPECT_LT(least, 0.5f);
     frames(200);
@@ -149,22 +154,81 @@ TEST_F(WorldTest, ABrokenRuleFlashesTheSignNearestItAndWhistles) {
     EXPECT_EQ(bump().infracoes, 1) << "once";
 }
 
-TEST_F(WorldTest, RingCarsStayOnTheirRingAndFaceTheWayTheyGo) {
-    open_level(21);
-    rw::Object& car = obj("cenario/gira0_0");
-    auto& ring = comp<rw::world::circula>("cenario/gira0_0");
-    rw::Vec2 p0 = car.local_position();
-    float a0 = ring.angulo;
-    rw::Vec2 centre{p0.x - ring.raio.x * std::cos(a0), p0.y - ring.raio.y * std::sin(a0)};
-    for (int f = 0; f < 240; ++f) {
+TEST_F(WorldTest, AReleasedRingCarDrivesDownToTheRingRoundItsLeftAndAwayDownTheNearArm) {
+    for (int k : {21, 22}) {
+        SCOPED_TRACE("cena" + std::to_string(k));
+        open_level(k);
+        rw::Object& car = obj("cenario/obstaculos/o1");
+        auto& route = comp<rw::world::contorna>("cenario/obstaculos/o1");
+        auto& body = comp<rw::Body>("cenario/obstaculos/o1");
+        rw::Vec2 p0 = car.local_position();
+        frames(60);  // waits behind the horizon until the rules release it
+        EXPECT_EQ(car.local_position(), p0);
+        EXPECT_GT(car.world_position().y - 0.65f, 3.875f);
+        body.set_gravity_scale(0.2f);
+        rw::Vec2 c = route.centro;
+        bool went_left = false;
+        rw::Vec2 before = p0;
+        for (int f = 0; f < 600; ++f) {
+            frames(1);
+            rw::Vec2 p = car.local_position();
+            ASSERT_LE(p.y, before.y + 1e-4f) << "frame " << f;  // always on towards the viewer
+            ASSERT_TRUE(body.frozen());                          // gravity no longer takes it
+            float e = std::pow((p.x - c.x) / route.raio.x, 2.0f) + std::pow((p.y - c.y) / route.raio.y, 2.0f);
+            if (std::fabs(p.x - p0.x) > 1e-3f) {  // off its arm it is on the ring
+                ASSERT_NEAR(e, 1.0f, 1e-2f) << "frame " << f;
+                ASSERT_LT(p.x, p0.x + 1e-3f) << "frame " << f;  // round the left, past the entry
+                went_left = went_left || p.x < c.x - route.raio.x + 0.01f;
+            }
+            before = p;
+        }
+        EXPECT_TRUE(went_left);
+        EXPECT_EQ(car.local_position().x, p0.x);
+        EXPECT_EQ(car.local_position().y, route.saida);  // below the window, and there it stays
+    }
+}
+
+TEST_F(WorldTest, CrossTrafficComesFromTheHorizonOnItsLaneInTheStreetsPerspective) {
+    open_level(1);
+    rw::Object& car = obj("cenario/obstaculos/o1");
+    auto& t = comp<rw::world::trafego>("cenario/obstaculos/o1");
+    auto& pic = comp<rw::SpriteDisplay>("cenario/obstaculos/o1");
+    auto& body = comp<rw::Body>("cenario/obstaculos/o1");
+    // Waiting beyond the horizon it draws nothing.
+    EXPECT_EQ(pic.size.x, 0.0f);
+    float lane_x = car.local_position().x - t.fuga * (1.0f - t.escala(car.local_position().y));
+    t.partir();
+    float last_y = car.local_position().y;
+    bool seen_lane = false;
+    for (int f = 0; f < 360 && car.local_position().y > -6.0f; ++f) {
         frames(1);
         rw::Vec2 p = car.local_position();
-        float e = std::pow((p.x - centre.x) / ring.raio.x, 2.0f) + std::pow((p.y - centre.y) / ring.raio.y, 2.0f);
-        ASSERT_NEAR(e, 1.0f, 1e-3f) << "frame " << f;
-        // anticlockwise seen from above: the far half goes left, the picture flipped
-        bool far_half = p.y > centre.y;
-        ASSERT_EQ(comp<rw::SpriteDisplay>("cenario/gira0_0").size.x < 0, far_half) << "frame " << f;
+        float s = t.escala(p.y);
+        ASSERT_LE(p.y, last_y) << "frame " << f;  // it only ever comes nearer
+        last_y = p.y;
+        ASSERT_NEAR(p.x, lane_x + t.fuga * (1.0f - s), 1e-3f) << "frame " << f;
+        ASSERT_NEAR(pic.size.x, 2.5f * s, 1e-3f) << "frame " << f;
+        ASSERT_LE(std::fabs(body.velocity.y), t.velocidade * std::max(s, 0.25f) + 0.25f) << "frame " << f;
+        if (std::fabs(p.y - t.referencia) < 0.2f) {
+            seen_lane = true;
+            EXPECT_NEAR(pic.size.x, 2.5f, 0.15f);  // its scene size on the player's lane
+        }
     }
+    EXPECT_TRUE(seen_lane);
+}
+
+TEST_F(WorldTest, PeopleCrossOnTheCrosswalkAndStopOnTheFarPavement) {
+    open_level(3);
+    rw::Object& people = obj("cenario/obstaculos/o2");
+    auto& t = comp<rw::world::trafego>("cenario/obstaculos/o2");
+    float x = people.local_position().x;
+    t.partir();
+    frames(60 * 8);
+    EXPECT_TRUE(comp<rw::Body>("cenario/obstaculos/o2").frozen());
+    EXPECT_FLOAT_EQ(people.local_position().y, t.ate);
+    EXPECT_FLOAT_EQ(people.local_position().x, x);  // straight along the crosswalk
+    EXPECT_GT(t.ate, 0.25f);                        // beyond the far kerb, not in the sky
+    EXPECT_LT(t.ate, 2.0f);
 }
 
 TEST_F(WorldTest, TheSirenSoundsWhileTheEmergencyVehicleDrivesAndNotBefore) {

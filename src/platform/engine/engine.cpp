@@ -172,6 +172,14 @@ std::vector<Object*> Engine::all_objects() const {
     return out;
 }
 
+const AudioSource* Engine::speaking() const {
+    if (listener.paused) return nullptr;
+    for (Object* o : all_objects())
+        for (auto* a : o->get_all<AudioSource>())
+            if (a->speech && a->is_playing()) return a;
+    return nullptr;
+}
+
 Object* Engine::find_object(std::string_view name_or_path) const {
     if (scene_)
         if (auto* o = scene_->find(name_or_path)) return o;
@@ -603,10 +611,7 @@ void Engine::begin_hold(Object& o, unsigned who, Vec2 pos) {
     bool deliver = (bits & ~who) == 0;
     bits |= who;
     if (!deliver) return;
-    if (auto* b = o.get<Button>(); b && b->clickable()) {
-        b->pressed = true;
-        ++b->presses;
-    }
+    if (auto* b = o.get<Button>(); b && b->clickable()) b->pressed = true;
     each_script(o, [&](Script& s) { call_hook(s, [&] { s.on_press(PointerEvent{pos}); }); });
 }
 
@@ -702,6 +707,7 @@ std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
     }
     for (const Object* p = &o; p; p = p->parent()) scale = {scale.x * p->local_scale().x, scale.y * p->local_scale().y};
     Vec2 lp = o.local_position();
+    if (r->mirror_rtl && right_to_left()) lp.x = -lp.x;
     return ScreenRect{{centre.x + lp.x, centre.y + lp.y}, {r->size.x * scale.x, r->size.y * scale.y}};
 }
 
@@ -751,7 +757,6 @@ void Engine::pointer_down(Vec2 pos) {
         Object* hit = hit_test(pos);
         while (hit && !hit->get<Button>() && scripts_of(*hit).empty()) hit = hit->parent_;
         pointer_target_ = hit;
-        pointer_inside_ = true;
         if (!hit) return;
         begin_hold(*hit, kPointerHolder, pos);
     });
@@ -769,16 +774,6 @@ void Engine::pointer_move(Vec2 pos) {
         }
         if (dragging_ && drag_item_ && !drag_item_->destroyed())
             each_script(*drag_item_, [&](Script& s) { call_hook(s, [&] { s.on_drag(PointerEvent{pos}); }); });
-        // A button is up while the pointer is off it, unless a key holds it too.
-        auto* b = t->get<Button>();
-        if (dragging_ || !b) return;
-        Object* under = hit_test(pos);
-        const bool inside = under && under->is_descendant_of(t);
-        if (inside == pointer_inside_) return;
-        pointer_inside_ = inside;
-        if ((hold_bits(*t) & ~kPointerHolder) != 0) return;
-        b->pressed = inside && b->clickable();
-        if (b->pressed) ++b->presses;
     });
 }
 

@@ -360,6 +360,10 @@ private:
                 op->set_world_position(w);
                 return {};
             };
+        } else if (p == "screenx" || p == "screeny") {
+            Vec2 c = engine_.screen_position(o);
+            s.text = to_text(p == "screenx" ? c.x : c.y);
+            s.numeric = s.is_float = true;
         } else if (p == "tag") {
             s.text = o.tag();
             s.set = [op](const std::string& v) -> std::string {
@@ -390,6 +394,9 @@ private:
             auto e = prefs_.find(seg[1]);
             s.numeric = true;
             s.is_float = e && e->is_float;
+        } else if (head == "voice" && seg.size() == 1) {
+            const AudioSource* a = engine_.speaking();
+            s.text = a ? a->clip : "none";
         } else if (head == "listener" && seg.size() == 2 && seg[1] == "volume") {
             s.text = to_text(engine_.listener.volume);
             s.numeric = s.is_float = true;
@@ -439,7 +446,7 @@ private:
             if (s.empty()) throw ScenarioError{"malformed path '" + path + "'"};
         const std::string& head = seg[0];
         if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" || head == "hearts" ||
-            ((head == "focus" || head == "carried") && seg.size() == 1)) {
+            ((head == "focus" || head == "carried" || head == "voice") && seg.size() == 1)) {
             if (head != "scene" || seg.size() == 1) return special(seg);
         }
         Target t = target(head);
@@ -462,8 +469,9 @@ private:
                     comp = f->ref_type == "Object" ? nullptr : referred ? referred : next->get_by_type_name(f->ref_type);
                     continue;
                 }
-                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" && name != "active" &&
-                    name != "x" && name != "y" && name != "tag" && name != "name")
+                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" &&
+                    name != "active" && name != "x" && name != "y" && name != "screenx" && name != "screeny" &&
+                    name != "tag" && name != "name")
                     throw ScenarioError{info->name + " has no field '" + name + "'"};
             }
             if (Component* c = obj->get_by_type_name(name)) {

@@ -111,8 +111,13 @@ add_custom_target(rw_assets ALL DEPENDS ${RW_AUDIO_DIR}/clips.json)
 if(TARGET roadwise-sim)
   add_dependencies(roadwise-sim rw_assets)
 endif()
-# rw_tests is defined after this file is included: attach it at the end of the
-# directory.
-cmake_language(DEFER CALL add_dependencies rw_tests rw_assets)
-# The tests run the narration tool on small caption files of their own.
-cmake_language(DEFER CALL target_compile_definitions rw_tests PRIVATE RW_NARRATE_PATH="$<TARGET_FILE:rw_narrate>")
+# rw_tests (when the tests are built) is defined after this file is
+# included: attach it at the end of the directory. The tests run the
+# narration tool on small caption files of their own.
+function(rw_tests_need_assets)
+  if(TARGET rw_tests)
+    add_dependencies(rw_tests rw_assets)
+    target_compile_definitions(rw_tests PRIVATE RW_NARRATE_PATH="$<TARGET_FILE:rw_narrate>")
+  endif()
+endfunction()
+cmake_language(DEFER CALL rw_tests_need_assets)

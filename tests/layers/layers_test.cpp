@@ -47,7 +47,7 @@ const std::set<std::pair<std::string, std::string>> kSameLayer = {
     {"results", "languages"},       {"lessons", "languages"},
     {"platform/prefs", "platform/log"}, {"platform/prefs", "platform/json"},
     {"platform/app", "platform/log"},   {"platform/app", "platform/json"},
-    {"platform/ads", "platform/log"},
+    {"platform/ads", "platform/log"},   {"platform/log", "platform/json"},  // the log's escaping reads UTF-8 as JSON does
     // The desktop's and the browser's sides of the window code.
     {"platform/desktop", "platform/sdl"}, {"platform/web", "platform/sdl"},
 };

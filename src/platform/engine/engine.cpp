@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/engine/animation.hpp"
 #include "platform/engine/drawn.hpp"
 #include "platform/engine/each_script.hpp"
 #include "platform/engine/scene_loader.hpp"
+#include "platform/json/data_file.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw {
@@ -66,13 +66,15 @@ std::filesystem::path ClipLibrary::file(const std::string& name) const {
 }
 
 void ClipLibrary::load_manifest(const std::filesystem::path& manifest) {
-    std::ifstream in(manifest);
-    if (!in) {
-        log("audio: no clip manifest at " + manifest.string() + "; every sound is silent");
+    nlohmann::json j;
+    ReadResult how = ReadResult::Ok;
+    // {"clip": {"length": ..., "file": ...}} nests two levels deep.
+    if (auto bad = read_json_file(manifest, kMaxDataFileBytes, 8, "clip manifest", j, &how); !bad.empty()) {
+        if (how == ReadResult::Missing) log("audio: no clip manifest at " + manifest.string() + "; every sound is silent");
+        else log("audio: clip manifest " + manifest.string() + " is broken: " + bad + "; every sound is silent");
         return;
     }
     try {
-        auto j = nlohmann::json::parse(in);
         for (auto& [name, v] : j.items())
             add(name, v.at("length").get<float>(), manifest.parent_path() / v.at("file").get<std::string>());
     } catch (const std::exception& e) {

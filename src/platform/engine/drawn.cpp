@@ -187,18 +187,21 @@ float onscreen_fraction(const Engine& e, const Object& o) {
         }
         return out;
     };
-    float full = 0.0f, seen = 0.0f;
+    double full = 0.0, seen = 0.0;
     std::vector<Box> over_world = covers_from(0);
     std::vector<WorldPicture> world;
     world_draw_order(e, world);
     for (const WorldPicture& w : world) {
         if (!mine(w.object) || w.sprite->sprite.empty() || !w.object->visible()) continue;
         DrawnQuad q = world_sprite_quad(*w.object, *w.sprite);
-        full += std::fabs(q.size.x * q.size.y);
         if (axis_aligned(q.angle)) {
             Vec2 size = std::lround(q.angle / 90.0) % 2 ? Vec2{q.size.y, q.size.x} : q.size;
-            seen += visible_area(box_of(q.centre, size), over_world);
+            // The whole is the same box's area, so a picture all in view is exactly 1.
+            Box box = box_of(q.centre, size);
+            full += box.area();
+            seen += visible_area(box, over_world);
         } else {
+            full += std::fabs(q.size.x * q.size.y);
             seen += visible_area(q, over_world);
         }
     }
@@ -208,11 +211,15 @@ float onscreen_fraction(const Engine& e, const Object& o) {
         // A world object's label belongs to its picture, which holds it.
         if (!u->get<RectBox>()) continue;
         auto r = ui_box(e, *u);
-        full += r.size.x * r.size.y;
-        seen += visible_area(box_of(r.centre, r.size), covers_from(i + 1));
+        Box box = box_of(r.centre, r.size);
+        full += box.area();
+        seen += visible_area(box, covers_from(i + 1));
     }
-    if (full <= 0.0f) return 0.0f;
-    return std::clamp(seen / full, 0.0f, 1.0f);
+    if (full <= 0.0) return 0.0f;
+    // The pieces of a box cut by the edges of covers that miss it add up to its
+    // area only to float rounding: within a millionth it is all in view.
+    const double f = seen / full;
+    return f >= 1.0 - 1e-6 ? 1.0f : static_cast<float>(std::clamp(f, 0.0, 1.0));
 }
 
 }  // namespace rw

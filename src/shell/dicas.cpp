@@ -12,6 +12,8 @@
 #include "base/progress.hpp"
 #include "languages/fala.hpp"
 #include "languages/legenda.hpp"
+#include "level_kit/bump.hpp"
+#include "platform/engine/drawn.hpp"
 
 namespace rw::shell {
 
@@ -185,21 +187,120 @@ void dicas::update() {
     } else {
         lift = std::fabs(std::sin(time_ * 3.2f));
     }
-    const Vec2 centre = rect->centre - Vec2{640.0f, 360.0f};
-    // The hand's picture has its fingertip near its top, a little left of the middle.
-    mao->set_local_position({centre.x + 6.0f, centre.y + 40.0f + 26.0f * lift});
-    // The key cap and the gesture's word stand above the control, or below it
-    // when there is no room above.
-    float above = rect->size.y / 2.0f + 46.0f;
-    bool below = centre.y - above - 62.0f < -330.0f;
-    // Sideways they stay whole on the screen, however near its edge the control is.
+    place(*rect, lift);
+}
+
+namespace {
+
+// A box on the 1280x720 screen, y down.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box box_of(Vec2 centre, Vec2 size) {
+    const Vec2 h{std::fabs(size.x) / 2.0f, std::fabs(size.y) / 2.0f};
+    return {centre.x - h.x, centre.y - h.y, centre.x + h.x, centre.y + h.y};
+}
+
+float overlap(const Box& a, const Box& b) {
+    const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+    const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+float cost(const Box& b, const std::vector<Box>& clear) {
+    float c = 0.0f;
+    for (const Box& k : clear) c += overlap(b, k);
+    // Off the screen counts as covering the most.
+    const Box in{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f), std::min(b.x1, 1280.0f), std::min(b.y1, 720.0f)};
+    const float whole = (b.x1 - b.x0) * (b.y1 - b.y0);
+    const float shown = in.x1 > in.x0 && in.y1 > in.y0 ? (in.x1 - in.x0) * (in.y1 - in.y0) : 0.0f;
+    return c + 10.0f * (whole - shown);
+}
+
+// The first of the candidates that covers least.
+template <class T, std::size_t N>
+const T& least(const std::array<T, N>& options, const std::vector<Box>& clear) {
+    const T* best = &options[0];
+    float best_cost = cost(options[0].box, clear);
+    for (const T& o : options)
+        if (float c = cost(o.box, clear); c < best_cost) {
+            best = &o;
+            best_cost = c;
+        }
+    return *best;
+}
+
+// What a hint must leave in view: every other painted element of the screen
+// (the banner, the score, the other controls; not full-screen layers), the
+// pictures of the player's car or figure, and the pictures on the control.
+std::vector<Box> dicas_keep_clear(const Engine& e, const Object& hint, const Object& control, std::vector<Box>& icons) {
+    std::vector<Box> out;
+    for (Object* o : e.all_objects()) {
+        if (o == &hint || o->is_descendant_of(&hint) || !o->visible()) continue;
+        if (auto* b = o->get<world::batida>(); b && b->pintura)
+            if (auto r = world_picture_bounds(b->pintura->object())) out.push_back(box_of(r->centre, r->size));
+        if (!o->get<RectBox>() || !ui_paints(*o)) continue;
+        auto r = e.screen_rect(*o);
+        if (!r || std::fabs(r->size.x * r->size.y) > 0.4f * 1280.0f * 720.0f) continue;
+        if (o == &control) continue;
+        (o->is_descendant_of(&control) ? icons : out).push_back(box_of(r->centre, r->size));
+    }
+    return out;
+}
+
+}  // namespace
+
+void dicas::place(const Engine::ScreenRect& rect, float lift) {
+    std::vector<Box> icons;
+    std::vector<Box> clear = dicas_keep_clear(engine(), object(), *control(), icons);
+    const Vec2 c = rect.centre;
+    const Vec2 half{std::fabs(rect.size.x) / 2.0f, std::fabs(rect.size.y) / 2.0f};
+
+    // The hand: its fingertip (near the top of its picture, a little left of
+    // the middle) on the control, low on it so its caption shows, where the hand covers least of what must
+    // stay in view, the control's own pictures too. The box holds its bob.
+    struct Tip {
+        Vec2 at;
+        Box box;
+    };
+    auto tip = [&](float dx, float dy) {
+        Vec2 at{c.x + dx, c.y + dy};
+        return Tip{at, box_of({at.x + 6.0f, at.y + 40.0f + 13.0f}, {90.0f, 134.0f})};
+    };
+    std::vector<Box> for_hand = clear;
+    for_hand.insert(for_hand.end(), icons.begin(), icons.end());
+    const std::array<Tip, 6> tips{tip(0, half.y / 2), tip(0, 0), tip(half.x / 2, half.y / 2), tip(-half.x / 2, half.y / 2),
+                                  tip(half.x / 2, 0), tip(-half.x / 2, 0)};
+    const Tip& hand = least(tips, for_hand);
+    mao->set_local_position({hand.at.x - 640.0f + 6.0f, hand.at.y - 360.0f + 40.0f + 26.0f * lift});
+
+    // The key cap and the gesture's word: above the control, else below it,
+    // else beside it, wherever they cover least of what must stay in view
+    // (the control and the hand included), and whole on the screen.
+    float wide = 0.0f;
     Object* word = gesto->object().parent();
-    float half = 0.0f;
     for (const Object* o : {&*tecla, word})
-        if (const auto* box = o ? o->get<RectBox>() : nullptr) half = std::max(half, box->size.x / 2.0f);
-    const float x = std::clamp(centre.x, -640.0f + half + 8.0f, 640.0f - half - 8.0f);
-    tecla->set_local_position({x, below ? centre.y + above : centre.y - above});
-    if (word) word->set_local_position({0.0f, below ? 62.0f : -62.0f});
+        if (const auto* box = o ? o->get<RectBox>() : nullptr) wide = std::max(wide, box->size.x / 2.0f);
+    struct Spot {
+        Vec2 cap;
+        bool word_below;
+        Box box;
+    };
+    auto spot = [&](float x, float y, bool word_below) {
+        x = std::clamp(x, wide + 8.0f, 1280.0f - wide - 8.0f);
+        // The cap is 70 high, the word 50 high and 62 from it.
+        const float top = word_below ? y - 35.0f : y - 87.0f, bottom = word_below ? y + 87.0f : y + 35.0f;
+        return Spot{{x, y}, word_below, {x - wide, top, x + wide, bottom}};
+    };
+    const float above = half.y + 46.0f, beside = half.x + wide + 12.0f;
+    const std::array<Spot, 4> spots{spot(c.x, c.y - above, false), spot(c.x, c.y + above, true),
+                                    spot(c.x - beside, c.y + 26.0f, false), spot(c.x + beside, c.y + 26.0f, false)};
+    clear.push_back(box_of(c, rect.size));
+    clear.push_back(hand.box);
+    const Spot& cap = least(spots, clear);
+    tecla->set_local_position({cap.cap.x - 640.0f, cap.cap.y - 360.0f});
+    if (word) word->set_local_position({0.0f, cap.word_below ? 62.0f : -62.0f});
 }
 
 void dicas::describe(Describe<dicas>& d) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/engine/components.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/engine/script.hpp"
 
 namespace rw::shell {
@@ -52,6 +53,9 @@ public:
 private:
     void show(bool on);
     void pick();
+    // Puts the hand on the control and the key cap by it, covering least of
+    // the child, the banner and the controls' pictures.
+    void place(const rw::Engine::ScreenRect& control, float lift);
     bool level_over() const;
     rw::Object* control() const;
     std::weak_ptr<rw::Object> control_;

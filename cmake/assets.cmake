@@ -104,6 +104,11 @@ add_custom_target(rw_assets ALL DEPENDS ${RW_AUDIO_DIR}/clips.json)
 if(TARGET roadwise-sim)
   add_dependencies(roadwise-sim rw_assets)
 endif()
-# rw_tests is defined after this file is included: attach it at the end of the
-# directory.
-cmake_language(DEFER CALL add_dependencies rw_tests rw_assets)
+# rw_tests (when the tests are built) is defined after this file is
+# included: attach it at the end of the directory.
+function(rw_tests_need_assets)
+  if(TARGET rw_tests)
+    add_dependencies(rw_tests rw_assets)
+  endif()
+endfunction()
+cmake_language(DEFER CALL rw_tests_need_assets)

@@ -35,7 +35,13 @@ void portao::update() {
         fechar();
         return;
     }
-    // Letting go starts the count again: only one unbroken hold opens the gate.
+    // Letting go starts the count again, and so does a new press, even one
+    // that follows a release within the same frame, and sliding off the
+    // button: only one unbroken hold opens the gate.
+    if (segurar->presses != presses_seen_) {
+        presses_seen_ = segurar->presses;
+        tempo = 0.0f;
+    }
     tempo = segurar->pressed ? tempo + dt() : 0.0f;
     show_progress();
     if (segurar->pressed && tempo >= segundos) {

@@ -2,7 +2,7 @@
 // portao: the parents' gate in front of anything that leaves the game. The
 // menu's "Rate us" button opens it (`abrir`) instead of calling the store
 // command at once. A grown-up holds the gate's button for three seconds
-// without letting go; then, and only then, the hub's `loja` runs and the gate
+// without letting go, sliding off or pressing anew; then, and only then, the hub's `loja` runs and the gate
 // closes. A tap or a short press opens nothing. The gate's close button and
 // the back key close it.
 //
@@ -30,6 +30,7 @@ public:
 private:
     void show_progress();
     float full_width_ = -1.0f;
+    unsigned presses_seen_ = 0;  // the button's press count when the count last started
 };
 
 }  // namespace rw::shell

@@ -275,7 +275,7 @@ TEST_F(BrokenTextFile, MissingFileIsAnError) {
         rw::lesson_texts(root_, 2);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("02-en.json: cannot be opened"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("02-en.json: there is no such file"), std::string::npos)
             << e.what();
     }
 }

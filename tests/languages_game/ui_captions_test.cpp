@@ -88,7 +88,7 @@ TEST(UiCaptionFiles, BrokenFilesNameTheFileAndTheProblem) {
         {"{\"language\": 3, \"captions\": {\"jogar\": \"Play\"}}", "\"language\" must be 2"},
         {"{\"language\": 2, \"captions\": {\"jogar\": 5}}", "caption \"jogar\" is not a string"},
         {"{\"language\": 2}", "has no \"captions\" object"},
-        {"{\"language\": 2, \"captions\": {", "is not valid JSON"},
+        {"{\"language\": 2, \"captions\": {", "not valid JSON"},
     };
     const fs::path file = fs::temp_directory_path() / ("rw_ui_captions_" + std::to_string(getpid()) + ".json");
     for (const Case& c : cases) {

@@ -100,9 +100,25 @@ std::string language_tag_from_locale(std::string_view locale) {
 }
 
 std::string system_language_from_env() {
+    std::string locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(name); v && *v) return language_tag_from_locale(v);
-    return "und";
+        if (const char* v = std::getenv(name); v && *v) {
+            locale = v;
+            break;
+        }
+    // LANGUAGE, a list of languages by preference ("pt_BR:pt:en"), comes
+    // first, except under the C locale, as for every program's messages.
+    const std::string tag = language_tag_from_locale(locale);
+    if (const char* list = std::getenv("LANGUAGE"); list && *list && tag != "und") {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const auto colon = rest.find(':');
+            const std::string first(rest.substr(0, colon));
+            if (const std::string t = language_tag_from_locale(first); t != "und") return t;
+            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        }
+    }
+    return tag;
 }
 
 Platform platform_from_system_name(std::string_view name) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/engine/animation.hpp"
 #include "platform/engine/each_script.hpp"
 #include "platform/engine/scene_loader.hpp"
+#include "platform/json/data_file.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw {
@@ -67,13 +67,15 @@ std::filesystem::path ClipLibrary::file(const std::string& name) const {
 }
 
 void ClipLibrary::load_manifest(const std::filesystem::path& manifest) {
-    std::ifstream in(manifest);
-    if (!in) {
-        log("audio: no clip manifest at " + manifest.string() + "; every sound is silent");
+    nlohmann::json j;
+    ReadResult how = ReadResult::Ok;
+    // {"clip": {"length": ..., "file": ...}} nests two levels deep.
+    if (auto bad = read_json_file(manifest, kMaxDataFileBytes, 8, "clip manifest", j, &how); !bad.empty()) {
+        if (how == ReadResult::Missing) log("audio: no clip manifest at " + manifest.string() + "; every sound is silent");
+        else log("audio: clip manifest " + manifest.string() + " is broken: " + bad + "; every sound is silent");
         return;
     }
     try {
-        auto j = nlohmann::json::parse(in);
         for (auto& [name, v] : j.items())
             add(name, v.at("length").get<float>(), manifest.parent_path() / v.at("file").get<std::string>());
     } catch (const std::exception& e) {
@@ -601,7 +603,10 @@ void Engine::begin_hold(Object& o, unsigned who, Vec2 pos) {
     bool deliver = (bits & ~who) == 0;
     bits |= who;
     if (!deliver) return;
-    if (auto* b = o.get<Button>(); b && b->clickable()) b->pressed = true;
+    if (auto* b = o.get<Button>(); b && b->clickable()) {
+        b->pressed = true;
+        ++b->presses;
+    }
     each_script(o, [&](Script& s) { call_hook(s, [&] { s.on_press(PointerEvent{pos}); }); });
 }
 
@@ -746,6 +751,7 @@ void Engine::pointer_down(Vec2 pos) {
         Object* hit = hit_test(pos);
         while (hit && !hit->get<Button>() && scripts_of(*hit).empty()) hit = hit->parent_;
         pointer_target_ = hit;
+        pointer_inside_ = true;
         if (!hit) return;
         begin_hold(*hit, kPointerHolder, pos);
     });
@@ -763,6 +769,16 @@ void Engine::pointer_move(Vec2 pos) {
         }
         if (dragging_ && drag_item_ && !drag_item_->destroyed())
             each_script(*drag_item_, [&](Script& s) { call_hook(s, [&] { s.on_drag(PointerEvent{pos}); }); });
+        // A button is up while the pointer is off it, unless a key holds it too.
+        auto* b = t->get<Button>();
+        if (dragging_ || !b) return;
+        Object* under = hit_test(pos);
+        const bool inside = under && under->is_descendant_of(t);
+        if (inside == pointer_inside_) return;
+        pointer_inside_ = inside;
+        if ((hold_bits(*t) & ~kPointerHolder) != 0) return;
+        b->pressed = inside && b->clickable();
+        if (b->pressed) ++b->presses;
     });
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/json/data_file.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw::sdl {
@@ -53,6 +54,20 @@ ArtCache::~ArtCache() {
         if (h) g_object_unref(h);
 }
 
+namespace {
+// Pictures are read as every data file is (read_data_file), then parsed.
+RsvgHandle* svg_handle(const std::filesystem::path& file, std::string& problem) {
+    constexpr std::size_t kMaxSvgBytes = std::size_t{32} << 20;
+    std::string text;
+    if (read_data_file(file, kMaxSvgBytes, text, problem) != ReadResult::Ok) return nullptr;
+    GError* err = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err);
+    if (!h) problem = err ? err->message : "unknown error";
+    if (err) g_error_free(err);
+    return h;
+}
+}  // namespace
+
 RsvgHandle* ArtCache::handle(const std::string& name) {
     auto it = handles_.find(name);
     if (it != handles_.end()) return it->second;
@@ -61,16 +76,13 @@ RsvgHandle* ArtCache::handle(const std::string& name) {
     bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
     if (!safe) {
         log("art: sprite name '" + name + "' is not a plain name; drawn as a plain shape");
-    } else if (!std::filesystem::exists(file)) {
-        log("art: no sprite '" + name + "' (" + file.string() + "); drawn as a plain shape");
     } else {
-        GError* err = nullptr;
-        h = rsvg_handle_new_from_file(file.c_str(), &err);
-        if (!h) {
-            log("art: " + file.string() + " cannot be read: " + (err ? err->message : "unknown error") +
-                "; drawn as a plain shape");
-            if (err) g_error_free(err);
-        }
+        std::string problem;
+        h = svg_handle(file, problem);
+        if (!h && problem == "there is no such file")
+            log("art: no sprite '" + name + "' (" + file.string() + "); drawn as a plain shape");
+        else if (!h)
+            log("art: " + file.string() + " cannot be read: " + problem + "; drawn as a plain shape");
     }
     handles_[name] = h;
     return h;
@@ -379,9 +391,8 @@ bool save_png(SDL_Renderer* r, const std::filesystem::path& file) {
 }
 
 SDL_Surface* svg_surface(const std::filesystem::path& file, int w, int h) {
-    GError* err = nullptr;
-    RsvgHandle* hd = rsvg_handle_new_from_file(file.c_str(), &err);
-    if (err) g_error_free(err);
+    std::string problem;
+    RsvgHandle* hd = svg_handle(file, problem);
     if (!hd) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (s) {

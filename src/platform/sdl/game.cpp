@@ -35,10 +35,11 @@ const char* const kGameUsage =
     "Usage: roadwise [OPTION ...]\n"
     "A traffic-education game for children: road signs and road rules in narrated\n"
     "lessons, short car and pedestrian levels and free activities, in fourteen languages.\n"
+    "An option's value may follow it or an equals sign: --lang pt-BR or --lang=pt-BR.\n"
     "\n"
     "Options:\n"
     "  --lang TAG          device language for the first run's language choice, a BCP-47 tag\n"
-    "                      such as pt-BR (default: from LC_ALL, LC_MESSAGES or LANG)\n"
+    "                      such as pt-BR (default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)\n"
     "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/roadwise, else\n"
     "                      ~/.local/share/roadwise)\n"
     "  --mute              start with no sound (default: sound on; the speaker button switches)\n"
@@ -49,8 +50,11 @@ const char* const kGameUsage =
     "                      the GPU's renderer unless its OpenGL is a software one)\n"
     "  --version           print the version\n"
     "  --help              this text\n"
-    "\n"
-    "Testing and development:\n"
+    "  --help-testing      the options for testing and development\n";
+
+const char* const kTestingUsage =
+    "Usage: roadwise [OPTION ...]\n"
+    "Options for testing and development, besides those of roadwise --help:\n"
     "  --ads MODE          simulated advertisement fill, for testing the interstitial flow:\n"
     "                      none, fill, slow or fail-show (default: none, so no advertisement\n"
     "                      is ever shown; fill shows a stand-in card, slow fills after 2 s,\n"
@@ -157,6 +161,23 @@ double process_age() {
     return 0;
 }
 
+// Without a display SDL falls back to a window nobody can see: say so
+// instead of running unseen (unless SDL_VIDEODRIVER asked for it).
+std::string no_display() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver != "offscreen" && driver != "dummy") || (asked && *asked)) return {};
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wl = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wl || !*wl))
+        return "no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+               "(start it from a desktop session)";
+    std::string which;
+    if (x && *x) which = std::string("DISPLAY=") + x;
+    if (wl && *wl) which += (which.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wl;
+    return "cannot open the display (" + which + "): it is not running or does not let this user in";
+}
+
 std::string fixed(double v, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
@@ -183,15 +204,33 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
         return out;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // --opt=VALUE is --opt VALUE.
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (auto eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
         auto value = [&](std::string& v) {
+            if (attached) {
+                v = *attached;
+                attached.reset();
+                return true;
+            }
             if (i + 1 >= args.size()) return false;
             v = args[++i];
             return true;
         };
         std::string v;
+        if (a == "--help" || a == "-h" || a == "--help-testing" || a == "--version" || a == "--mute" ||
+            a == "--fullscreen" || a == "--log-ui") {
+            if (attached) return fail(a + " takes no value");
+        }
         if (a == "--help" || a == "-h") {
             out.message = kGameUsage;
+            return out;
+        } else if (a == "--help-testing") {
+            out.message = kTestingUsage;
             return out;
         } else if (a == "--version") {
             out.message = std::string("roadwise ") + RW_VERSION + "\n";
@@ -249,9 +288,12 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
 
 AssetDirs find_asset_dirs(const std::filesystem::path& exe) {
     std::error_code ec;
-    auto share = exe.parent_path().parent_path() / "share" / "roadwise";
-    if (!exe.empty() && std::filesystem::is_directory(share / "scenes", ec)) return {share, share};
-    return {RW_SOURCE_ASSETS, RW_BUILD_ASSETS};
+    const auto prefix = exe.parent_path().parent_path();
+    auto share = prefix / "share" / "roadwise";
+    if (exe.empty() || !std::filesystem::is_directory(share / "scenes", ec)) return {RW_SOURCE_ASSETS, RW_BUILD_ASSETS, {}};
+    // The system's configuration folder: /etc for /usr, else PREFIX/etc.
+    const auto etc = prefix == "/usr" ? std::filesystem::path("/etc") : prefix / "etc";
+    return {share, share, etc / "roadwise" / "settings.json"};
 }
 
 namespace {
@@ -507,6 +549,11 @@ int Game::run() {
         return 1;
     }
     sdl_started_ = true;
+    if (auto why = no_display(); !why.empty()) {
+        log("window: " + why);
+        std::cerr << "roadwise: " << why << "\n";
+        return 1;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log(std::string("controls: no game controllers: ") + SDL_GetError());
 
@@ -529,7 +576,7 @@ int Game::run() {
     engine_->provide<Prefs>(prefs_.get());
     engine_->provide<App>(app_.get());
     engine_->provide<ads::Sdk>(sdk_.get());
-    settings_ = Settings::load(dirs.assets / "settings.json");
+    settings_ = Settings::load(dirs.assets / "settings.json", dirs.local_settings);
     engine_->provide<Settings>(&settings_);
     ads::Sdk* sdk = sdk_.get();
     engine_->on_frame_start([sdk](float dt) { sdk->update(dt); });

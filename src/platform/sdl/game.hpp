@@ -60,17 +60,22 @@ struct ParsedOptions {
 ParsedOptions parse_game_options(const std::vector<std::string>& args);
 // Does an OpenGL renderer name (GL_RENDERER) name a software rasteriser?
 bool is_software_gl(std::string_view renderer);
+// roadwise --help: the options for playing; --help-testing: those for testing.
 extern const char* const kGameUsage;
+extern const char* const kTestingUsage;
 
 // Runs the game; returns the process exit code.
 int run_game(const GameOptions& options, const GameLanguage& language);
 int game_main(const std::vector<std::string>& args, const GameLanguage& language);
 
 // Where the assets are: <exe>/../share/roadwise when installed (it holds
-// scenes/), else the source and build trees.
+// scenes/), else the source and build trees. The installed game also reads
+// the settings a parent may change, /etc/roadwise/settings.json (for a
+// prefix other than /usr, PREFIX/etc/roadwise/settings.json).
 struct AssetDirs {
     std::filesystem::path assets;
     std::filesystem::path build_assets;
+    std::filesystem::path local_settings;  // empty in the build tree
 };
 AssetDirs find_asset_dirs(const std::filesystem::path& exe);
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/text.hpp"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -11,8 +13,22 @@ namespace rw::sdl {
 
 namespace {
 
-const char* const kNotoTtf = "/usr/share/fonts/truetype/noto/";
-const char* const kNotoOtf = "/usr/share/fonts/opentype/noto/";
+// The family and language each face asks fontconfig for.
+struct FaceRequest {
+    const char* family;
+    const char* lang;
+};
+FaceRequest request(Face f) {
+    switch (f) {
+        case Face::Sans: return {"Noto Sans", "en"};
+        case Face::Arabic: return {"Noto Sans Arabic", "ar"};
+        case Face::Devanagari: return {"Noto Sans Devanagari", "hi"};
+        case Face::Japanese: return {"Noto Sans CJK JP", "ja"};
+        case Face::Korean: return {"Noto Sans CJK KR", "ko"};
+        case Face::Chinese: return {"Noto Sans CJK SC", "zh-cn"};
+    }
+    return {"Noto Sans", "en"};
+}
 
 const char* face_name(Face f) {
     switch (f) {
@@ -48,22 +64,48 @@ const char* script_tag(Face f, std::string_view utf8) {
 }  // namespace
 
 FontFile font_file(Face face) {
-    namespace fs = std::filesystem;
-    auto first = [](std::initializer_list<fs::path> list) {
-        for (auto& p : list)
-            if (fs::exists(p)) return p;
-        return fs::path{};
-    };
-    std::string t = kNotoTtf, o = kNotoOtf;
-    switch (face) {
-        case Face::Sans: return {first({t + "NotoSans-Regular.ttf"}), 0};
-        case Face::Arabic: return {first({t + "NotoSansArabic-Regular.ttf", t + "NotoNaskhArabic-Regular.ttf"}), 0};
-        case Face::Devanagari: return {first({t + "NotoSansDevanagari-Regular.ttf"}), 0};
-        case Face::Japanese: return {first({o + "NotoSansCJK-Regular.ttc"}), 0};
-        case Face::Korean: return {first({o + "NotoSansCJK-Regular.ttc"}), 1};
-        case Face::Chinese: return {first({o + "NotoSansCJK-Regular.ttc"}), 2};
+    const FaceRequest want = request(face);
+    FontFile out;
+    out.family = want.family;
+    if (!FcInit()) return out;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family));
+    // Without the family, the nearest plain sans face for the language.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(want.lang));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return out;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        out.path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+        // A font may carry several family names (localised ones among them).
+        out.stand_in = true;
+        FcChar8* family = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+            if (i == 0) out.family = reinterpret_cast<const char*>(family);
+            if (std::string_view(reinterpret_cast<const char*>(family)) == want.family) {
+                out.family = want.family;
+                out.stand_in = false;
+                break;
+            }
+        }
+        FcLangSet* has = nullptr;
+        out.covers = FcPatternGetLangSet(match, FC_LANG, 0, &has) == FcResultMatch &&
+                     FcLangSetHasLang(has, reinterpret_cast<const FcChar8*>(want.lang)) != FcLangDifferentLang;
     }
-    return {};
+    FcPatternDestroy(match);
+    return out;
 }
 
 TtfFonts::TtfFonts() {
@@ -86,10 +128,18 @@ TTF_Font* TtfFonts::font(Face face, int px) {
         if (!s.font) {
             s.missing = true;
             log(std::string("text: no ") + face_name(face) + " font (" +
-                (f.path.empty() ? std::string("not installed") : f.path.string() + ": " + TTF_GetError()) +
+                (f.path.empty() ? std::string("fontconfig finds none") : f.path.string() + ": " + TTF_GetError()) +
                 "); its text is drawn with another font where one has the letters");
             return nullptr;
         }
+        if (f.stand_in)
+            log(std::string("text: no ") + request(face).family + " font for the " + face_name(face) +
+                " text; fontconfig gives " + f.family + " (" + f.path.string() + ")" +
+                (f.covers ? ", which draws it" : ", which lacks its letters, so they are left out") +
+                "; the package fonts-noto-" + (face == Face::Japanese || face == Face::Korean || face == Face::Chinese
+                                                    ? "cjk"
+                                                    : "core") +
+                " has the font the game is made for");
         TTF_SetFontHinting(s.font, TTF_HINTING_LIGHT);
         s.px = px;
     } else if (s.px != px) {

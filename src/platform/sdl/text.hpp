@@ -1,5 +1,6 @@
 #pragma once
-// Label text on SDL_ttf (shaped by HarfBuzz) with the Noto fonts: one font
+// Label text on SDL_ttf (shaped by HarfBuzz) with the Noto fonts, found
+// through fontconfig: one font
 // object per face, script and direction set on it before every measure and
 // render, and a cache of laid-out label textures.
 #include <SDL.h>
@@ -18,11 +19,17 @@
 namespace rw::sdl {
 
 struct FontFile {
-    std::filesystem::path path;
-    long index = 0;  // face within a collection
+    std::filesystem::path path;  // empty when fontconfig has no font at all
+    long index = 0;              // face within a collection
+    std::string family;          // the family found
+    bool stand_in = false;       // not the family asked for: fontconfig's nearest
+    bool covers = true;          // the font covers the face's language
 };
 
-// The Noto file for a face, or an empty path when it is not installed.
+// The font of a face, by family and language through fontconfig (Noto Sans,
+// Noto Sans Arabic, Noto Sans Devanagari, Noto Sans CJK JP / KR / SC). When
+// the family is not installed, fontconfig's nearest font for the language
+// stands in and TtfFonts logs a line naming it.
 FontFile font_file(Face face);
 
 class TtfFonts : public Fonts {

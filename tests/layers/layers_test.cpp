@@ -46,7 +46,7 @@ const std::set<std::pair<std::string, std::string>> kSameLayer = {
     {"results", "languages"},       {"lessons", "languages"},
     {"platform/prefs", "platform/log"}, {"platform/prefs", "platform/json"},
     {"platform/app", "platform/log"},   {"platform/app", "platform/json"},
-    {"platform/ads", "platform/log"},
+    {"platform/ads", "platform/log"},   {"platform/log", "platform/json"},
 };
 
 // The folder of a path below src/: "car/drive.hpp" -> "car",

@@ -429,6 +429,46 @@ bool Prefs::save() {
     return true;
 }
 
+bool Prefs::reset(const std::vector<std::string>& keep) {
+    auto kept_of = [&keep](const Values& from) {
+        Values kept;
+        for (const auto& k : keep)
+            if (auto it = from.find(k); it != from.end()) kept.emplace(k, it->second);
+        return kept;
+    };
+    if (!writable_) {
+        if (!path_.empty()) {
+            log("prefs: cannot start " + quoted(path_) + " over: it is kept in memory only this run");
+            return false;
+        }
+        values_ = kept_of(values_);
+        changed_.clear();
+        return true;
+    }
+    std::string lock_error;
+    auto lock = RecordLock::take(path_, kLockWait, lock_error);
+    if (!lock) {
+        save_failed(lock_error);
+        return false;
+    }
+    Values held;
+    const Record r = read_record(held);
+    if (r == Record::Unreadable || r == Record::Stuck) return false;
+    if (r != Record::Read && r != Record::Dropped) held = values_;
+    for (const auto& k : changed_) held[k] = values_.find(k)->second;
+    Values kept = kept_of(held);
+    std::string step;
+    int err = 0;
+    if (!write_file(kept, step, err)) {
+        save_failed(step + ": " + errno_text(err));
+        return false;
+    }
+    values_ = std::move(kept);
+    changed_.clear();
+    dirty_ = false;
+    return true;
+}
+
 bool Prefs::write_file(const Values& values, std::string& step, int& err) const {
     json entries = json::object();
     for (const auto& [k, v] : values) {

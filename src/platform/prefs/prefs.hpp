@@ -131,6 +131,13 @@ public:
     void set_int(std::string_view key, int value);
     void set_float(std::string_view key, float value);
 
+    // Empties the record but for the keys in `keep` (a child's progress
+    // started over, the language kept): at once and under the lock, from what
+    // the file holds now, so what another copy saved goes too. false, with a
+    // log line, when the file cannot be written; the store then keeps the
+    // file as it was and its own values in memory.
+    bool reset(const std::vector<std::string>& keep);
+
     std::optional<Entry> find(std::string_view key) const;
     std::vector<Entry> entries() const;  // sorted by key
     const std::filesystem::path& path() const { return path_; }

@@ -20,6 +20,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/prefs/profiles.hpp"
 #include "platform/sdl/ad_card.hpp"
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/audio.hpp"
@@ -40,8 +41,10 @@ const char* const kGameUsage =
     "Options:\n"
     "  --lang TAG          device language for the first run's language choice, a BCP-47 tag\n"
     "                      such as pt-BR (default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)\n"
-    "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/roadwise, else\n"
-    "                      ~/.local/share/roadwise)\n"
+    "  --data-dir DIR      where the children's profiles and progress are kept (default:\n"
+    "                      $XDG_DATA_HOME/roadwise, else ~/.local/share/roadwise)\n"
+    "  --profile NAME      play the profile NAME, made when there is none (default: the only\n"
+    "                      profile, else the children pick theirs by its picture)\n"
     "  --mute              start with no sound (default: sound on; the speaker button switches)\n"
     "  --fullscreen        start full screen (default: a window; F11 switches at any time)\n"
     "  --windowed WxH      window size (default: 1280x720)\n"
@@ -241,12 +244,13 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--log-ui") {
             o.log_ui = true;
-        } else if (a == "--lang" || a == "--data-dir" || a == "--windowed" || a == "--ads" || a == "--log" ||
+        } else if (a == "--lang" || a == "--data-dir" || a == "--profile" || a == "--windowed" || a == "--ads" || a == "--log" ||
                    a == "--scenes" || a == "--scene" || a == "--screenshot" || a == "--shot-scene" ||
                    a == "--shot-delay" || a == "--bench" || a == "--bench-frames" || a == "--renderer") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--lang") o.lang = v;
             else if (a == "--data-dir") o.data_dir = v;
+            else if (a == "--profile") o.profile = v;
             else if (a == "--log") o.log_file = v;
             else if (a == "--scenes") o.scenes_dir = v;
             else if (a == "--scene") o.start_scene = v;
@@ -340,7 +344,7 @@ private:
     bool running_ = true;
     bool sdl_started_ = false;
 
-    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Profiles> profiles_;
     std::unique_ptr<App> app_;
     std::unique_ptr<ads::Sdk> sdk_;
     Settings settings_;
@@ -500,7 +504,7 @@ void Game::after_frame(double work_start) {
         if (o_.log_ui) log_buttons();
     }
     scene_time_ += engine_->dt();
-    const int language = language_.chosen ? language_.chosen(*prefs_) : 0;
+    const int language = language_.chosen ? language_.chosen(engine_->service<Prefs>()) : 0;
     if (scene_renderer_) scene_renderer_->texts().use_language(language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
@@ -562,8 +566,7 @@ int Game::run() {
     AssetDirs dirs = find_asset_dirs(ec ? std::filesystem::path{} : exe);
     log("assets: " + dirs.assets.string() + (dirs.build_assets != dirs.assets ? " and " + dirs.build_assets.string() : ""));
 
-    auto prefs_file = o_.data_dir ? *o_.data_dir / "progress.json" : Prefs::default_path();
-    prefs_ = Prefs::open_file(prefs_file);
+    profiles_ = Profiles::open_dir(o_.data_dir ? *o_.data_dir : Prefs::default_path().parent_path());
     app_ = std::make_unique<App>();
     if (!o_.lang.empty()) app_->set_system_language(o_.lang);
     app_->set_platform(platform_from_system_name(SDL_GetPlatform()));
@@ -573,7 +576,14 @@ int Game::run() {
     engine_->build_assets_dir = dirs.build_assets;
     engine_->scenes_dir = o_.scenes_dir ? *o_.scenes_dir : dirs.assets / "scenes";
     engine_->clips.load_manifest(dirs.build_assets / "audio" / "clips.json");
-    engine_->provide<Prefs>(prefs_.get());
+    engine_->provide<Profiles>(profiles_.get());
+    profiles_->on_switch = [this](Prefs& p) { engine_->provide<Prefs>(&p); };
+    if (auto problem = profiles_->start(o_.profile); !problem.empty()) {
+        log("profiles: --profile: " + problem);
+        std::cerr << "roadwise: --profile: " << problem << "\n";
+        return 2;
+    }
+    engine_->provide<Prefs>(&profiles_->prefs());
     engine_->provide<App>(app_.get());
     engine_->provide<ads::Sdk>(sdk_.get());
     settings_ = Settings::load(dirs.assets / "settings.json", dirs.local_settings);

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "platform/engine/engine.hpp"
+#include "platform/log/log.hpp"
 #include "shell/carregatela.hpp"
 
 namespace rw::shell {
 
-void portao::abrir() {
+void portao::abrir() { abrirpara("loja"); }
+
+void portao::abrirpara(std::string comando) {
+    abre = std::move(comando);
     tempo = 0.0f;
     object().set_active(true);
     show_progress();
@@ -48,7 +52,7 @@ void portao::update() {
         auto* h = hub->get<carregatela>();
         if (!h) throw MissingReference("'" + hub->path() + "' has no carregatela");
         fechar();
-        h->loja();
+        if (auto err = engine().call_command(*h, abre, ""); !err.empty()) rw::log("portao: " + err);
     }
 }
 
@@ -58,7 +62,9 @@ void portao::describe(Describe<portao>& d) {
         .field("progresso", &portao::progresso)
         .field("tempo", &portao::tempo)
         .field("segundos", &portao::segundos)
+        .field("abre", &portao::abre)
         .command("abrir", &portao::abrir)
+        .command("abrirpara", &portao::abrirpara)
         .command("fechar", &portao::fechar);
 }
 

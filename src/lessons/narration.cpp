@@ -4,6 +4,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "base/progress.hpp"
 #include "base/shown_language.hpp"
+#include "base/voice.hpp"
 
 namespace rw::lessons {
 
@@ -22,9 +23,9 @@ void Narrator::start() {
     lingua = prefs().get_float(progress::kLinguaa, 0.0f);
     int language = base::language_number(lingua);
     if (language == 0) return;
-    // A name the game has no clip for leaves the source without one: play() is then silent.
-    aprenda->set_clip(narration_clip(language, lesson_, pedestrian_));
-    aprenda->play();
+    // The game's voice says the lesson on the scene's narration source; a
+    // name the game has no clip for leaves the source without one, silent.
+    base::voz::on(*aprenda).say({narration_clip(language, lesson_, pedestrian_)}, &object(), true);
 }
 
 #define RW_DESCRIBE_NARRATOR(NAME) \

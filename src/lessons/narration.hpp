@@ -1,8 +1,10 @@
 #pragma once
 // The narrators: one per lesson scene. At scene start a narrator records the
-// lesson as shown ("licaoN", "licaopedestreN"), reads the language number, picks the clip of its lesson in that language, gives it to
-// its audio source and starts it. A language number that is not a whole
-// number 1 ... 14, or a clip the game does not have, leaves the lesson silent.
+// lesson as shown ("licaoN", "licaopedestreN"), reads the language number,
+// picks the clip of its lesson in that language and has the game's voice
+// (base/voice.hpp) say it on its audio source. A language number that is not
+// a whole number 1 ... 14, or a clip the game does not have, leaves the
+// lesson silent.
 #include <string>
 
 #include "platform/engine/components.hpp"

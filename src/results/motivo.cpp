@@ -3,6 +3,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/physics.hpp"
 #include "base/progress.hpp"
+#include "languages/fala.hpp"
 #include "languages/legenda.hpp"
 #include "level_kit/bump.hpp"
 
@@ -102,6 +103,7 @@ void motivo::update() {
         r->size = reason.aspect > box_->x / box_->y ? Vec2{box_->x, box_->x / reason.aspect}
                                                      : Vec2{box_->y * reason.aspect, box_->y};
     texto->text = languages::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
+    languages::speak_as(texto->object(), "motivo" + razao);
     // The stop sign carries the stop word of the chosen language, as the lesson's sign does.
     if (Object* word = figura->object().find_child("palavra")) {
         word->set_active(razao == kPare.id);

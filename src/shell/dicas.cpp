@@ -10,6 +10,7 @@
 #include "platform/prefs/prefs.hpp"
 #include "results/panels.hpp"
 #include "base/progress.hpp"
+#include "languages/fala.hpp"
 #include "languages/legenda.hpp"
 
 namespace rw::shell {
@@ -159,6 +160,7 @@ void dicas::update() {
         };
         textotecla->text = hint_->keycap_is_caption ? caption(hint_->keycap, "Espaço") : hint_->keycap;
         gesto->text = hint_->hold ? caption("segure", "Segure") : caption("dicatoque", "Toque");
+        languages::speak_as(gesto->object(), hint_->hold ? "segure" : "dicatoque");
         auto* b = control()->get<Button>();
         b->add_listener([this, alive = std::weak_ptr<Object>(object().weak_from_this())] {
             if (auto o = alive.lock(); o && !o->destroyed()) used_ = true;

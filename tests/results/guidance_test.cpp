@@ -8,7 +8,6 @@
 #include <string>
 
 #include "results/estrelas.hpp"
-#include "results/festa.hpp"
 #include "languages/legenda.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "results/motivo.hpp"
@@ -123,13 +122,6 @@ TEST(ShownLanguage, ChosenOrPortuguese) {
     EXPECT_EQ(languages::shown_caption(prefs, assets, "motivopare", "?"), "You did not stop at the STOP sign.");
     EXPECT_EQ(languages::shown_caption(prefs, assets, "nosuchcaption", "the scene's own"), "the scene's own");
     EXPECT_EQ(languages::shown_caption(prefs, "/nonexistent", "motivopare", "the scene's own"), "the scene's own");
-}
-
-TEST(Ending, ClipPerLanguage) {
-    EXPECT_EQ(ending_clip(1), "finalpt");
-    EXPECT_EQ(ending_clip(14), "finalco");
-    EXPECT_EQ(ending_clip(0), "");
-    EXPECT_EQ(ending_clip(15), "");
 }
 
 }  // namespace

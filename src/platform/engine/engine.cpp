@@ -172,6 +172,14 @@ std::vector<Object*> Engine::all_objects() const {
     return out;
 }
 
+const AudioSource* Engine::speaking() const {
+    if (listener.paused) return nullptr;
+    for (Object* o : all_objects())
+        for (auto* a : o->get_all<AudioSource>())
+            if (a->speech && a->is_playing()) return a;
+    return nullptr;
+}
+
 Object* Engine::find_object(std::string_view name_or_path) const {
     if (scene_)
         if (auto* o = scene_->find(name_or_path)) return o;
@@ -702,6 +710,7 @@ std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
     }
     for (const Object* p = &o; p; p = p->parent()) scale = {scale.x * p->local_scale().x, scale.y * p->local_scale().y};
     Vec2 lp = o.local_position();
+    if (r->mirror_rtl && right_to_left()) lp.x = -lp.x;
     return ScreenRect{{centre.x + lp.x, centre.y + lp.y}, {r->size.x * scale.x, r->size.y * scale.y}};
 }
 

@@ -191,7 +191,7 @@ private:
                     if (auto* sc = dynamic_cast<Script*>(comp.get()); sc && sc->type_info().command(t[2])) s = sc;
             }
             if (!s) throw ScenarioError{"no script on '" + tg.obj->path() + "' has a command '" + t[2] + "'"};
-            auto err = engine_.call_command(*s, t[2], t.size() == 4 ? t[3] : "");
+            auto err = engine_.call_command(*s, t[2], t.size() == 4 ? resolve_value(t[3]) : "");
             if (!err.empty()) throw ScenarioError{err};
         } else if (c == "contact") {
             need_args(t, 2, 2, "contact TARGET TAG");
@@ -364,6 +364,10 @@ private:
                 op->set_world_position(w);
                 return {};
             };
+        } else if (p == "screenx" || p == "screeny") {
+            Vec2 c = engine_.screen_position(o);
+            s.text = to_text(p == "screenx" ? c.x : c.y);
+            s.numeric = s.is_float = true;
         } else if (p == "tag") {
             s.text = o.tag();
             s.set = [op](const std::string& v) -> std::string {
@@ -397,6 +401,9 @@ private:
             auto e = prefs().find(seg[1]);
             s.numeric = true;
             s.is_float = e && e->is_float;
+        } else if (head == "voice" && seg.size() == 1) {
+            const AudioSource* a = engine_.speaking();
+            s.text = a ? a->clip : "none";
         } else if (head == "listener" && seg.size() == 2 && seg[1] == "volume") {
             s.text = to_text(engine_.listener.volume);
             s.numeric = s.is_float = true;
@@ -445,8 +452,8 @@ private:
         for (auto& s : seg)
             if (s.empty()) throw ScenarioError{"malformed path '" + path + "'"};
         const std::string& head = seg[0];
-        if (head == "scene" || head == "pref" || (head == "profile" && seg.size() == 1) || head == "listener" || head == "app" || head == "ads" || head == "hearts" ||
-            ((head == "focus" || head == "carried") && seg.size() == 1)) {
+        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" || head == "hearts" ||
+            ((head == "focus" || head == "carried" || head == "voice" || head == "profile") && seg.size() == 1)) {
             if (head != "scene" || seg.size() == 1) return special(seg);
         }
         Target t = target(head);
@@ -469,8 +476,9 @@ private:
                     comp = f->ref_type == "Object" ? nullptr : referred ? referred : next->get_by_type_name(f->ref_type);
                     continue;
                 }
-                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" && name != "active" &&
-                    name != "x" && name != "y" && name != "tag" && name != "name")
+                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" &&
+                    name != "active" && name != "x" && name != "y" && name != "screenx" && name != "screeny" &&
+                    name != "tag" && name != "name")
                     throw ScenarioError{info->name + " has no field '" + name + "'"};
             }
             if (Component* c = obj->get_by_type_name(name)) {

@@ -239,7 +239,7 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
 
     if (auto* p = o.get<Panel>(); p && p->enabled() && p->color.a > 0) fill(c.x, c.y, sz.x, sz.y, p->color);
 
-    auto picture = [&](const std::string& name, Color col, bool round_plain) {
+    auto picture = [&](const std::string& name, Color col, bool round_plain, bool flip = false) {
         if (own == near && own) {
             if (dimmed) col = dimmed_look(col);
             else if (pressed) col = pressed_look(col);
@@ -257,14 +257,14 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
             } else {
                 fill(c.x, c.y, sz.x, sz.y, col);
             }
-        } else if (Picture t = art_->sprite(name, iw, ih, m != nullptr)) {
+        } else if (Picture t = art_->sprite(name, iw, ih, m != nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE)) {
             quad(t, tl.x, tl.y, w, h, 0, shift, col);
         } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) {
             quad(t, tl.x, tl.y, w, h, 0, {0, 0}, times(pastel_for(name), col));
         }
     };
     if (auto* img = o.get<UiImage>(); img && img->enabled()) {
-        picture(img->sprite.name, img->color, own != nullptr);
+        picture(img->sprite.name, img->color, own != nullptr, img->flip_rtl && e.right_to_left());
     } else if (auto* s = o.get<SpriteDisplay>(); s && s->enabled() && !s->sprite.empty() && o.get<RectBox>()) {
         picture(s->sprite.name, s->color, false);
     }

@@ -32,6 +32,7 @@ public:
     int tentativas = 3;     // the wrong answer that closes the gate
     int menor = 6, maior = 9;  // the factors' range, both ends included
     std::string abre = "loja";  // the hub command the right answer runs
+    rw::Ref<rw::Object> instrucao;  // the instruction, which names where the gate leads (may be none)
 
     void abrir();                         // for the store page (`loja`)
     void abrirpara(std::string comando);  // for another command of the hub

@@ -22,6 +22,7 @@
 #include "results/motivo.hpp"
 #include "shell/adultos.hpp"
 #include "shell/dicas.hpp"
+#include "shell/portao.hpp"
 
 namespace {
 
@@ -65,6 +66,9 @@ public:
                 }
                 if (d->textotecla) add(d->textotecla.raw(), "teclaespaco");
             }
+            // The gate's instruction when it leads to the grown-ups' page.
+            if (auto* g = o->get<rw::shell::portao>(); g && g->instrucao)
+                if (auto* label = g->instrucao->get<rw::TextLabel>()) add(label, "portaoinstrucaoadultos");
             if (auto* a = o->get<rw::shell::adultos>()) {
                 for (int step = 1; step <= 3; ++step) add(a->pergunta.raw(), rw::shell::adultos::question_key(step));
                 // The longest time the page shows in a week: hours and minutes of two digits.

@@ -4,7 +4,6 @@
 
 #include "base/animals.hpp"
 #include "base/progress.hpp"
-#include "base/shown_language.hpp"
 #include "platform/app/app.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/profiles.hpp"
@@ -13,8 +12,6 @@
 namespace rw::shell {
 
 namespace {
-
-constexpr int kArabic = 11;  // reads right to left: the tiles run that way
 
 // A new child's record starts in the language and with the sound of the
 // record shown when it was made (a brother's or sister's), not the device's.
@@ -119,11 +116,10 @@ void perfis::lay_out() {
     const int count = static_cast<int>(tiles.size());
     const int rows = count <= 5 ? 1 : 2;
     const int per_row = (count + rows - 1) / rows;
-    const float mirror = base::shown_language(shown) == kArabic ? -1.0f : 1.0f;
     for (int k = 0; k < count; ++k) {
         const int row = k / per_row, col = k % per_row;
         const int in_row = row == rows - 1 ? count - per_row * (rows - 1) : per_row;
-        const float x = (static_cast<float>(col) - static_cast<float>(in_row - 1) / 2.0f) * largura * mirror;
+        const float x = (static_cast<float>(col) - static_cast<float>(in_row - 1) / 2.0f) * largura;
         const float y = centro + (static_cast<float>(row) - static_cast<float>(rows - 1) / 2.0f) * altura;
         tiles[static_cast<std::size_t>(k)]->set_local_position({x, y});
     }

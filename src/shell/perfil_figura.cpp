@@ -33,4 +33,18 @@ void show_profile(Object& tile, const std::string& sprite, const std::string& ca
         if (auto* label = c->get<TextLabel>()) label->text = caption;
 }
 
+void lay_out_tiles(const std::vector<Object*>& tiles, int per_row, Vec2 step, float middle_y) {
+    const int count = static_cast<int>(tiles.size());
+    if (count == 0 || per_row < 1) return;
+    const int rows = (count + per_row - 1) / per_row;
+    const int widest = (count + rows - 1) / rows;
+    for (int k = 0; k < count; ++k) {
+        const int row = k / widest, col = k % widest;
+        const int in_row = row == rows - 1 ? count - widest * (rows - 1) : widest;
+        const float x = (static_cast<float>(col) - static_cast<float>(in_row - 1) / 2.0f) * step.x;
+        const float y = middle_y + (static_cast<float>(row) - static_cast<float>(rows - 1) / 2.0f) * step.y;
+        tiles[static_cast<std::size_t>(k)]->set_local_position({x, y});
+    }
+}
+
 }  // namespace rw::shell

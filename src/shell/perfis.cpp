@@ -26,6 +26,9 @@ void carry_settings(const Prefs& from, Prefs& to) {
 void escolhaanimal::describe(Describe<escolhaanimal>& d) {
     d.field("animais", &escolhaanimal::animais)
         .field("escolhido", &escolhaanimal::escolhido)
+        .field("largura", &escolhaanimal::largura)
+        .field("altura", &escolhaanimal::altura)
+        .field("centro", &escolhaanimal::centro)
         .command("abrir", &escolhaanimal::abrir)
         .command("fechar", &escolhaanimal::fechar)
         .command("escolher", &escolhaanimal::escolher);
@@ -34,8 +37,13 @@ void escolhaanimal::describe(Describe<escolhaanimal>& d) {
 void escolhaanimal::abrir() {
     const Profiles* store = engine().try_service<Profiles>();
     escolhido = 0;
-    for (std::size_t i = 0; i < animais.size(); ++i)
-        animais[i]->set_active(!store || !store->animal_taken(static_cast<int>(i) + 1));
+    std::vector<Object*> free;
+    for (std::size_t i = 0; i < animais.size(); ++i) {
+        const bool on = !store || !store->animal_taken(static_cast<int>(i) + 1);
+        animais[i]->set_active(on);
+        if (on) free.push_back(animais[i].object());
+    }
+    lay_out_tiles(free, 5, {largura, altura}, centro);
     object().set_active(true);
 }
 
@@ -112,17 +120,7 @@ void perfis::lay_out() {
     novo->set_active(!store.full());
     if (!store.full()) tiles.push_back(novo.object());
 
-    // One row up to five tiles, else two, the first one fuller.
-    const int count = static_cast<int>(tiles.size());
-    const int rows = count <= 5 ? 1 : 2;
-    const int per_row = (count + rows - 1) / rows;
-    for (int k = 0; k < count; ++k) {
-        const int row = k / per_row, col = k % per_row;
-        const int in_row = row == rows - 1 ? count - per_row * (rows - 1) : per_row;
-        const float x = (static_cast<float>(col) - static_cast<float>(in_row - 1) / 2.0f) * largura;
-        const float y = centro + (static_cast<float>(row) - static_cast<float>(rows - 1) / 2.0f) * altura;
-        tiles[static_cast<std::size_t>(k)]->set_local_position({x, y});
-    }
+    lay_out_tiles(tiles, 5, {largura, altura}, centro);
 }
 
 void perfis::notice(const std::string& name) {

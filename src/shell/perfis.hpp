@@ -20,12 +20,15 @@ namespace rw::shell {
 
 // The animal picker: a panel of the animals, 1 ... 10 in order, each a tile
 // whose button runs `escolher` with its number. `abrir` shows the animals no
-// profile carries; the scene's script polls `escolhido`.
+// profile carries, packed in rows of five; the scene's script polls `escolhido`.
 class escolhaanimal : public rw::Script {
     RW_SCRIPT(escolhaanimal)
 public:
     std::vector<rw::Ref<rw::Object>> animais;  // the tiles of animals 1 ... 10
     int escolhido = 0;                         // the animal picked since the panel opened; 0 none yet
+    float largura = 224.0f;                    // between tile centres
+    float altura = 214.0f;                     // between the rows' centres
+    float centro = 20.0f;                      // the tiles' middle, from the panel's
 
     void abrir();
     void fechar();

@@ -4,11 +4,8 @@
 #include "platform/prefs/profiles.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "../support/scratch.hpp"
 #include "platform/log/log.hpp"
 
 namespace fs = std::filesystem;
@@ -16,15 +13,6 @@ using rw::Prefs;
 using rw::Profiles;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // What a data folder holds, one name a line, sorted (locks left out).
 std::string tree(const fs::path& dir) {
@@ -41,17 +29,9 @@ std::string tree(const fs::path& dir) {
 
 const char* kOldRecord = "{\n  \"entries\": {\n    \"levell\": {\"int\": 7},\n    \"linguaa\": {\"float\": 3.0}\n  },\n  \"version\": 1\n}\n";
 
-class ProfilesDir : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("rw_profiles_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using ProfilesDir = rw_test::ScratchDir;
+using rw_test::slurp;
+using rw_test::spit;
 
 TEST(ProfileNames, OnlyNamesOfOneFolderInsideTheStore) {
     struct Case {

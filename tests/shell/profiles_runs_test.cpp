@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "../support/scratch.hpp"
 #include "../support/sim_run.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/prefs/profiles.hpp"
@@ -20,17 +21,7 @@ using rw_test::run_sim;
 
 namespace {
 
-class ProfileRuns : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("rw_profile_runs_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using ProfileRuns = rw_test::ScratchDir;
 
 TEST_F(ProfileRuns, TwoCopiesSavingAtOnceOnOneProfileLoseNothing) {
     // Each copy writes keys of its own, many times over, while the other does.

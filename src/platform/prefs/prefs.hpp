@@ -64,6 +64,7 @@
 // Not thread-safe: the game uses it from its one game thread.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -160,6 +161,9 @@ private:
     void remove_leftover_temporaries() const;
     void set(std::string_view key, const Value& v);
     bool save();
+    // Under the lock: the file's values with this copy's changes over them,
+    // given the shape `shape` makes of them, written and kept.
+    bool write_merged(const std::function<Values(Values)>& shape);
     bool write_file(const Values& values, std::string& step, int& err) const;
     void save_failed(const std::string& why);
 

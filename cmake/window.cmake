@@ -16,7 +16,9 @@ pkg_check_modules(RW_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 cmake_path(SET RW_ROOT NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/..)
 
-file(GLOB RW_WINDOW_SOURCES CONFIGURE_DEPENDS ${RW_ROOT}/src/platform/sdl/*.cpp)
+# The shared window code, and what only the desktop has (librsvg art, the frame loop
+# that sleeps, /proc/self/exe).
+file(GLOB RW_WINDOW_SOURCES CONFIGURE_DEPENDS ${RW_ROOT}/src/platform/sdl/*.cpp ${RW_ROOT}/src/platform/desktop/*.cpp)
 add_library(rw_window STATIC ${RW_WINDOW_SOURCES})
 target_link_libraries(rw_window PUBLIC rw_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
   PkgConfig::RW_RSVG PkgConfig::RW_FRIBIDI PkgConfig::RW_UNIBREAK PkgConfig::RW_FONTCONFIG)

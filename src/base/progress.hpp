@@ -24,6 +24,9 @@ inline constexpr int kModeNextCar = 2;            // "loadingtemp"
 inline constexpr int kModeNextPedestrian = 3;     // "loadingtemppedestre"
 inline constexpr int kModeContinuePedestrian = 4; // "loadingpedestre"
 
+// Whether a load mode opens a pedestrian level.
+inline constexpr bool pedestrian_mode(int mode) { return mode == kModeNextPedestrian || mode == kModeContinuePedestrian; }
+
 // Stars kept per level: the best of the level's wins, 1 ... 3 (0 never won).
 // Car level N under "estrelasN", pedestrian level N under "estrelaspedestreN".
 inline std::string estrelas_key(bool pedestrian, int level) {

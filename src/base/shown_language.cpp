@@ -11,8 +11,10 @@ int language_number(float stored) {
     return 0;
 }
 
+int chosen_language(const Prefs& prefs) { return language_number(prefs.get_float(progress::kLinguaa, 0.0f)); }
+
 int shown_language(const Prefs& prefs) {
-    const int language = language_number(prefs.get_float(progress::kLinguaa, 0.0f));
+    const int language = chosen_language(prefs);
     return language == 0 ? 1 : language;
 }
 

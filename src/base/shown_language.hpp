@@ -15,6 +15,9 @@ namespace rw::base {
 // equality; 0 when it selects none.
 int language_number(float stored);
 
+// The chosen language number 1 ... 14 ("linguaa"); 0 while none is chosen.
+int chosen_language(const Prefs& prefs);
+
 // The chosen language number 1 ... 14 ("linguaa"); 1 while none is chosen.
 int shown_language(const Prefs& prefs);
 

@@ -58,7 +58,7 @@ void lengpt::start() {
         (this->*c.field)->add_listener([this, fn] { (this->*fn)(); });
     }
     // The button of the language in use wears the "chosen" look.
-    int in_use = base::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
+    int in_use = base::chosen_language(prefs());
     if (in_use >= 1 && in_use <= static_cast<int>(kChoices.size())) {
         const rw::Ref<rw::Button>& button = this->*kChoices[in_use - 1].field;
         if (auto* image = button->object().get<rw::UiImage>()) image->sprite.name = kChosenSprite;

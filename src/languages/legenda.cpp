@@ -12,7 +12,6 @@
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "base/progress.hpp"
 #include "base/shown_language.hpp"
 
 namespace rw {
@@ -101,7 +100,7 @@ std::string shown_caption(const Prefs& prefs, const std::filesystem::path& asset
 void legenda::describe(Describe<legenda>& d) { d.field("key", &legenda::key); }
 
 void legenda::start() {
-    int language = base::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
+    int language = base::chosen_language(prefs());
     if (language == 0) return;
     const std::string* caption = caption_for(engine().assets_dir, language, key);
     if (!caption) return;

@@ -17,14 +17,13 @@ int lesson_of(bool pedestrian, int level) {
     return 0;
 }
 
-std::string car_lesson_scene(int level) {
-    int lesson = lesson_of(false, level);
-    return lesson ? "aprenda" + std::to_string(lesson) : std::string();
+std::string lesson_scene(bool pedestrian, int level) {
+    int lesson = lesson_of(pedestrian, level);
+    return lesson ? (pedestrian ? "aprendapedestre" : "aprenda") + std::to_string(lesson) : std::string();
 }
 
-std::string pedestrian_lesson_scene(int level) {
-    int lesson = lesson_of(true, level);
-    return lesson ? "aprendapedestre" + std::to_string(lesson) : std::string();
-}
+std::string car_lesson_scene(int level) { return lesson_scene(false, level); }
+
+std::string pedestrian_lesson_scene(int level) { return lesson_scene(true, level); }
 
 }  // namespace rw::lessons

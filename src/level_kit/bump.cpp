@@ -14,10 +14,6 @@ constexpr Color kFlash{1.0f, 0.45f, 0.4f, 1.0f};
 constexpr Color kPlain{1.0f, 1.0f, 1.0f, 1.0f};
 // Pictures this close (design pixels) touch: a moving car covers a few pixels a frame.
 constexpr float kTouchSlack = 4.0f;
-
-Vec2 world_from_design(Vec2 p) {
-    return {(p.x - kDesignWidth / 2) / kDesignPixelsPerUnit, (kDesignHeight / 2 - p.y) / kDesignPixelsPerUnit};
-}
 }  // namespace
 
 std::optional<Vec2> touch_point(const Object& own, const Object& other) {
@@ -49,7 +45,7 @@ void batida::start() {
         estouro->set_active(false);
     }
     // Only the hearts of the crashes that lose are shown.
-    const int shown = vidas > 0 ? std::min<int>(vidas, static_cast<int>(coracoes.size())) : static_cast<int>(coracoes.size());
+    const int shown = shown_hearts();
     for (std::size_t i = 0; i < coracoes.size(); ++i)
         if (coracoes[i]) coracoes[i]->object().set_active(static_cast<int>(i) < shown);
     if (auto* r = controller()) {
@@ -105,9 +101,14 @@ void batida::broken_rule() {
     }
 }
 
+int batida::shown_hearts() const {
+    const int n = static_cast<int>(coracoes.size());
+    return vidas > 0 ? std::min(vidas, n) : n;
+}
+
 void batida::show_hearts(bool lost_now) {
     const int n = static_cast<int>(coracoes.size());
-    const int shown = vidas > 0 ? std::min(vidas, n) : n;
+    const int shown = shown_hearts();
     int full = std::clamp(shown - na_conta_, lost_now ? 0 : std::min(1, shown), shown);
     if (pela_batida_) full = 0;
     cheios = 0;

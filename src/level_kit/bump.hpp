@@ -68,6 +68,8 @@ private:
     bool lost(const rw::LevelResult& r) const;
     void crash(rw::Vec2 point);
     void broken_rule();
+    // The hearts the scene shows: `vidas` of them, or all when it is 0.
+    int shown_hearts() const;
     void show_hearts(bool lost);
     void animate();
 

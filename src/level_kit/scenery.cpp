@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/physics.hpp"
 
 namespace rw::world {
@@ -103,7 +104,9 @@ void sommovendo::update() {
     antes_ = p;
     auto* a = object().get<AudioSource>();
     if (!a) return;
-    bool near = std::fabs(p.x) < 10.0f + margem && std::fabs(p.y) < 5.625f + margem;
+    // The window's half width and half height, in world units.
+    constexpr Vec2 half{kDesignWidth / 2 / kDesignPixelsPerUnit, kDesignHeight / 2 / kDesignPixelsPerUnit};
+    bool near = std::fabs(p.x) < half.x + margem && std::fabs(p.y) < half.y + margem;
     if (driving && near) {
         if (!a->is_playing()) {
             a->loop = true;

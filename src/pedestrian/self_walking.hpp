@@ -1,6 +1,7 @@
 #pragma once
 // The skeleton shared by the crosswalk and footbridge controllers, where the
-// pedestrian walks on its own: the walking sound follows the walker's speed,
+// controller and the arrows set the walker's speed and the child walks it
+// with the walk button: the walking sound plays while the walker is on the way,
 // the score grows in halves, only some tags change the hit count, and the
 // loss test runs at the end of every contact.
 #include <initializer_list>
@@ -23,7 +24,7 @@ public:
 
     void update() override {
         log("hitcount:    " + to_text(hitcount));
-        sound_switch(fetch<Walker>(btandarscript).speed == -5.0f);
+        sound_switch(fetch<Walker>(btandarscript).walking());
         score->text = shown_score(pontuacao, kHalfPoints);  // whole points: these levels score halves
         clearance_timer();
     }

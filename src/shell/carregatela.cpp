@@ -191,7 +191,7 @@ void carregatela::proxima() {
     }
     Prefs& p = prefs();
     const int mode = p.get_int(progress::kLoading, 0);
-    const bool pedestrian = mode == progress::kModeNextPedestrian || mode == progress::kModeContinuePedestrian;
+    const bool pedestrian = progress::pedestrian_mode(mode);
     const char* key = mode == progress::kModeNextCar             ? progress::kLeveltemp
                       : mode == progress::kModeNextPedestrian    ? progress::kLeveltemppedestre
                       : mode == progress::kModeContinuePedestrian ? progress::kLevelpedestre
@@ -200,7 +200,7 @@ void carregatela::proxima() {
     const int lesson = lessons::lesson_of(pedestrian, next);
     const int current = here && here->pedestrian == pedestrian ? lessons::lesson_of(pedestrian, here->level) : 0;
     if (lesson != 0 && lesson != current && p.get_int(progress::licao_key(pedestrian, lesson), 0) == 0) {
-        go(pedestrian ? lessons::pedestrian_lesson_scene(next) : lessons::car_lesson_scene(next));
+        go(lessons::lesson_scene(pedestrian, next));
         return;
     }
     loading();

@@ -38,7 +38,8 @@ struct ByScript {
 constexpr ByScript kByScript[] = {
     {"Botaoandar", &kDrive},    {"Botaoandaremer", &kDrive}, {"Botaoandarrota", &kDrive},
     {"btandarlombada", &kSlow},  {"btandarcone", &kChangeLane}, {"Btandarpedestre", &kWalk},
-    {"btcima", &kLook},          {"btbaixo", &kLook},
+    {"Btandarrampa", &kWalk},    {"Btandarfaixa", &kWalk},      {"btcima", &kLook},
+    {"btbaixo", &kLook},
 };
 struct ByName {
     std::string_view name;

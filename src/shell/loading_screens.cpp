@@ -66,8 +66,7 @@ void loadingatividade2::start() { go("atividade2"); }
 
 void fimtrilha::describe(Describe<fimtrilha>& d) { d.field("carro", &fimtrilha::carro).field("pedestre", &fimtrilha::pedestre); }
 void fimtrilha::start() {
-    const int mode = prefs().get_int(progress::kLoading, 0);
-    const bool walked = mode == progress::kModeNextPedestrian || mode == progress::kModeContinuePedestrian;
+    const bool walked = progress::pedestrian_mode(prefs().get_int(progress::kLoading, 0));
     carro->set_active(!walked);
     pedestre->set_active(walked);
 }

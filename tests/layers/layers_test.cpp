@@ -24,6 +24,7 @@ const std::map<std::string, std::string> kLayerOf = {
     {"level_kit", "level_kit"},
     {"base", "base"},
     {"platform/sdl", "backends"}, {"platform/headless", "backends"},
+    {"platform/desktop", "backends"}, {"platform/web", "backends"},
     {"platform/engine", "engine"},
     {"platform/prefs", "services"}, {"platform/ads", "services"}, {"platform/app", "services"},
     {"platform/log", "services"},   {"platform/json", "services"},
@@ -46,7 +47,9 @@ const std::set<std::pair<std::string, std::string>> kSameLayer = {
     {"results", "languages"},       {"lessons", "languages"},
     {"platform/prefs", "platform/log"}, {"platform/prefs", "platform/json"},
     {"platform/app", "platform/log"},   {"platform/app", "platform/json"},
-    {"platform/ads", "platform/log"},   {"platform/log", "platform/json"},
+    {"platform/ads", "platform/log"},   {"platform/log", "platform/json"},  // the log's escaping reads UTF-8 as JSON does
+    // The desktop's and the browser's sides of the window code.
+    {"platform/desktop", "platform/sdl"}, {"platform/web", "platform/sdl"},
 };
 
 // The folder of a path below src/: "car/drive.hpp" -> "car",

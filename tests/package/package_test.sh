@@ -222,13 +222,19 @@ import -window root "$work/list.png"
 kill -TERM "$pid"
 wait "$pid"
 
-# Japanese (language 5) with only the TrueType fonts known to fontconfig.
+# Japanese (language 5) with the system's fontconfig set-up less the Noto
+# CJK fonts, as if fonts-noto-cjk were not installed.
 mkdir -p "$work/ja-data" "$work/fc-cache"
 printf '{"version": 1, "entries": {"linguaa": {"float": 5.0}, "pegoulingua": {"int": 2}}}\n' >"$work/ja-data/progress.json"
 cat >"$work/fonts-without-cjk.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>/usr/share/fonts/truetype</dir>${RW_STAND_IN_FONTS:+<dir>$RW_STAND_IN_FONTS</dir>}<cachedir>$work/fc-cache</cachedir></fontconfig>
+<fontconfig>
+  <include ignore_missing="no">/etc/fonts/fonts.conf</include>
+  ${RW_STAND_IN_FONTS:+<dir>$RW_STAND_IN_FONTS</dir>}
+  <selectfont><rejectfont><glob>/usr/share/fonts/opentype/noto/Noto*CJK*</glob></rejectfont></selectfont>
+  <cachedir>$work/fc-cache</cachedir>
+</fontconfig>
 CONF
 FONTCONFIG_FILE=$work/fonts-without-cjk.conf roadwise --data-dir "$work/ja-data" --log "$work/ja.log" --scene menu &
 pid=$!

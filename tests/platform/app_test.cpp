@@ -1,4 +1,5 @@
 #include "platform/app/app.hpp"
+#include "platform/desktop/open_url.hpp"
 
 #include <gtest/gtest.h>
 

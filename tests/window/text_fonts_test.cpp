@@ -94,16 +94,19 @@ TEST_F(FontsTest, FacesAreFoundByFamilyAndLanguage) {
     }
 }
 
-// Without the CJK fonts (a fontconfig set-up that only knows the TrueType
-// folder) fontconfig's nearest font stands in for Japanese, one log line
-// says which and what to install, and Latin text is drawn as before.
+// Without the CJK fonts (the system's fontconfig set-up with the Noto CJK
+// files rejected) fontconfig's nearest font stands in for Japanese, one log
+// line says which and what to install, and Latin text is drawn as before.
 TEST_F(FontsTest, AMissingFontIsLoggedAndFontconfigsNearestStandsIn) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("rw_fc_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                         "<fontconfig><dir>/usr/share/fonts/truetype</dir><cachedir>"
-                                      << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
+           "<include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>"
+           "<selectfont><rejectfont><glob>/usr/share/fonts/opentype/noto/Noto*CJK*</glob></rejectfont></selectfont>"
+           "<cachedir>"
+        << (dir / "cache").string() << "</cachedir></fontconfig>\n";
     const char* before = std::getenv("FONTCONFIG_FILE");
     const std::string saved = before ? before : "";
     ::setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);

@@ -81,10 +81,7 @@ public:
     std::string_view type_name() const override { return kType; }
     std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
     bool interactable = true;
-    // Held down by the pointer or a key (drawn pressed). A pointer that slides
-    // off lets it up (a release there clicks nothing), and back on presses it again.
-    bool pressed = false;
-    unsigned presses = 0;  // presses so far: a release and a new press in one frame still count one more
+    bool pressed = false;  // the pointer is down on it (drawn pressed)
     bool takes_focus = true;  // coming up, it takes the keyboard focus (a speaker beside a text does not)
     std::vector<ClickAction> on_click;
     void add_listener(std::function<void()> fn) { on_click.push_back(ClickAction{{}, {}, {}, {}, std::move(fn)}); }

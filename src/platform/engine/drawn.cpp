@@ -120,7 +120,7 @@ void ui_draw_order(const Engine& e, std::vector<UiPicture>& out) {
 DrawnQuad world_sprite_quad(const Object& o, const SpriteDisplay& s) {
     Vec2 p = o.world_position();
     Vec2 sc = world_scale(o);
-    return {{kDesignWidth / 2 + p.x * kDesignPixelsPerUnit, kDesignHeight / 2 - p.y * kDesignPixelsPerUnit},
+    return {design_from_world(p),
             {s.size.x * sc.x * kDesignPixelsPerUnit, s.size.y * sc.y * kDesignPixelsPerUnit},
             -static_cast<double>(o.world_rotation())};
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/animation.hpp"
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/each_script.hpp"
 #include "platform/engine/scene_loader.hpp"
 #include "platform/json/data_file.hpp"
@@ -20,8 +21,6 @@ void play_on_show(Object& o) {
     for (auto* a : o.get_all<AudioSource>())
         if (a->enabled() && a->play_on_start) a->play();
 }
-constexpr Vec2 kScreenCentre{640.0f, 360.0f};
-constexpr float kPixelsPerUnit = 64.0f;
 }  // namespace
 
 // ---------------------------------------------------------------- Scene
@@ -611,10 +610,7 @@ void Engine::begin_hold(Object& o, unsigned who, Vec2 pos) {
     bool deliver = (bits & ~who) == 0;
     bits |= who;
     if (!deliver) return;
-    if (auto* b = o.get<Button>(); b && b->clickable()) {
-        b->pressed = true;
-        ++b->presses;
-    }
+    if (auto* b = o.get<Button>(); b && b->clickable()) b->pressed = true;
     each_script(o, [&](Script& s) { call_hook(s, [&] { s.on_press(PointerEvent{pos}); }); });
 }
 
@@ -699,7 +695,7 @@ void Engine::back_key() { back_queued_ = true; }
 std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
     auto* r = o.get<RectBox>();
     if (!r) return std::nullopt;
-    Vec2 centre = kScreenCentre;
+    Vec2 centre{kDesignWidth / 2, kDesignHeight / 2};
     Vec2 scale{1, 1};
     for (const Object* p = o.parent(); p; p = p->parent()) {
         if (p->get<RectBox>()) {
@@ -716,8 +712,7 @@ std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
 
 Vec2 Engine::screen_position(const Object& o) const {
     if (auto r = screen_rect(o)) return r->centre;
-    Vec2 w = o.world_position();
-    return {kScreenCentre.x + w.x * kPixelsPerUnit, kScreenCentre.y - w.y * kPixelsPerUnit};
+    return design_from_world(o.world_position());
 }
 
 Object* Engine::hit_test(Vec2 pos) const {
@@ -760,7 +755,6 @@ void Engine::pointer_down(Vec2 pos) {
         Object* hit = hit_test(pos);
         while (hit && !hit->get<Button>() && scripts_of(*hit).empty()) hit = hit->parent_;
         pointer_target_ = hit;
-        pointer_inside_ = true;
         if (!hit) return;
         begin_hold(*hit, kPointerHolder, pos);
     });
@@ -778,16 +772,6 @@ void Engine::pointer_move(Vec2 pos) {
         }
         if (dragging_ && drag_item_ && !drag_item_->destroyed())
             each_script(*drag_item_, [&](Script& s) { call_hook(s, [&] { s.on_drag(PointerEvent{pos}); }); });
-        // A button is up while the pointer is off it, unless a key holds it too.
-        auto* b = t->get<Button>();
-        if (dragging_ || !b) return;
-        Object* under = hit_test(pos);
-        const bool inside = under && under->is_descendant_of(t);
-        if (inside == pointer_inside_) return;
-        pointer_inside_ = inside;
-        if ((hold_bits(*t) & ~kPointerHolder) != 0) return;
-        b->pressed = inside && b->clickable();
-        if (b->pressed) ++b->presses;
     });
 }
 

@@ -278,7 +278,6 @@ private:
     Object* drag_item_ = nullptr;
     Vec2 pointer_down_pos_{};
     bool pointer_is_down_ = false;
-    bool pointer_inside_ = false;  // the pointer is over the button it went down on
     bool dragging_ = false;
     // Keys and focus.
     std::vector<std::pair<std::weak_ptr<Object>, unsigned>> holds_;

@@ -1,11 +1,14 @@
 #include "platform/headless/runner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/ads/ads.hpp"
 #include "platform/app/app.hpp"
@@ -13,6 +16,7 @@
 #include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
+#include "platform/headless/art_sizes.hpp"
 #include "platform/headless/sim_probe.hpp"
 #include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
@@ -331,6 +335,14 @@ private:
         return s;
     }
 
+    // The properties every object has (object_property answers each), read
+    // after a script too when the script has no field of that name.
+    static bool is_object_property(const std::string& p) {
+        static constexpr std::string_view kNames[] = {"shown",   "onscreen", "active", "x",   "y",
+                                                      "screenx", "screeny",  "tag",    "name"};
+        return std::find(std::begin(kNames), std::end(kNames), p) != std::end(kNames);
+    }
+
     Slot object_property(Object& o, const std::string& p) {
         Slot s;
         Object* op = &o;
@@ -476,9 +488,7 @@ private:
                     comp = f->ref_type == "Object" ? nullptr : referred ? referred : next->get_by_type_name(f->ref_type);
                     continue;
                 }
-                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "onscreen" &&
-                    name != "active" && name != "x" && name != "y" && name != "screenx" && name != "screeny" &&
-                    name != "tag" && name != "name")
+                if (info && info->is_script && !obj->get_by_type_name(name) && !is_object_property(name))
                     throw ScenarioError{info->name + " has no field '" + name + "'"};
             }
             if (Component* c = obj->get_by_type_name(name)) {
@@ -557,7 +567,8 @@ private:
 const char* kUsage =
     "usage: roadwise-sim [--prefs FILE | [--data-dir DIR] [--profile NAME]] [--lang TAG]\n"
     "                    [--seed N] [--ads fill|none|slow|fail-show]\n"
-    "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [SCENARIO ...]\n";
+    "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [--art-sizes]\n"
+    "                    [SCENARIO ...]\n";
 
 }  // namespace
 
@@ -572,6 +583,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     Platform platform = Platform::Phone;
     std::optional<std::filesystem::path> scenes;
     bool check = false;
+    bool sizes = false;
     std::vector<std::string> scenarios;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -606,6 +618,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
                 else { out << "roadwise-sim: unknown --platform '" << v << "'\n" << kUsage; return 2; }
             } else if (a == "--scenes") scenes = value("--scenes");
             else if (a == "--check-scenes") check = true;
+            else if (a == "--art-sizes") sizes = true;
             else if (a == "--help" || a == "-h") { out << kUsage; return 0; }
             else if (!a.empty() && a[0] == '-') { out << "roadwise-sim: unknown option " << a << "\n" << kUsage; return 2; }
             else scenarios.push_back(a);
@@ -667,6 +680,16 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         }
         out << "check-scenes: " << scene_names(engine).size() << " scenes load\n";
         if (scenarios.empty()) return 0;
+    }
+
+    if (sizes) {
+        // Only the sizes go out: the scenes' log and scene lines would spoil them.
+        std::ostringstream quiet;
+        engine.on_scene_start = nullptr;
+        detach_log_sink(sink);
+        detach.id = attach_log_sink([&quiet](std::string_view line) { quiet << line << "\n"; });
+        out << art_sizes_json(art_sizes(engine, 300));
+        return 0;
     }
 
     Sim sim(engine, app, sdk, out, std::move(shot));

@@ -370,7 +370,7 @@ void Prefs::set(std::string_view key, const Value& v) {
     } else {
         const Value& old = it->second;
         const bool same = old.is_float == v.is_float &&
-                          (v.is_float ? std::bit_cast<std::uint32_t>(old.f) == std::bit_cast<std::uint32_t>(v.f)
+                          (v.is_float ? std::memcmp(&old.f, &v.f, sizeof v.f) == 0  // the same bits
                                       : old.i == v.i);
         if (same && !dirty_) return;
         if (!same) it->second = v;
@@ -432,6 +432,7 @@ bool Prefs::write_merged(const std::function<Values(Values)>& shape) {
     values_ = std::move(merged);
     changed_.clear();
     dirty_ = false;
+    if (on_saved_) on_saved_();
     return true;
 }
 

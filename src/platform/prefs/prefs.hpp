@@ -142,6 +142,9 @@ public:
     std::optional<Entry> find(std::string_view key) const;
     std::vector<Entry> entries() const;  // sorted by key
     const std::filesystem::path& path() const { return path_; }
+    // Called after each write that reached the file (a browser copies the
+    // file on to the page's lasting storage).
+    void on_saved(std::function<void()> f) { on_saved_ = std::move(f); }
 
 private:
     struct Value {
@@ -174,6 +177,7 @@ private:
     bool dirty_ = false;        // the file may not hold the in-memory store
     std::string last_error_;    // last write failure, logged once per change
     mutable std::set<std::string, std::less<>> clamp_logged_;  // keys read clamped so far
+    std::function<void()> on_saved_;
 };
 
 }  // namespace rw

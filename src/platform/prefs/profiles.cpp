@@ -140,7 +140,7 @@ void Profiles::remove_leftovers() const {
 }
 
 void Profiles::read_card(Entry& e) {
-    e.card = Prefs::open_file(folder(e.profile.name) / kCardFile);
+    e.card = open(folder(e.profile.name) / kCardFile);
     e.profile.animal = e.card->get_int(kAnimal, 0);
     e.feito = e.card->get_int(kFeito, 0);
     e.escolhido = e.card->get_int(kEscolhido, 0);
@@ -304,6 +304,7 @@ std::optional<std::string> Profiles::make(const std::string& name, int animal, c
         return std::nullopt;
     }
     sync_dir(dir_);
+    folders_changed();
     Entry& made = entries_[name] = std::move(e);
     read_card(made);
     log("profiles: made '" + name + "' (animal " + std::to_string(animal) + ")");
@@ -419,7 +420,7 @@ Profiles::Use Profiles::use(const std::string& name, bool even_if_in_use) {
         }
         if (!lock) log("profiles: '" + name + "' is played in another copy of the game too; its saves take turns");
     }
-    if (!e->record) e->record = on_disk() ? Prefs::open_file(folder(name) / kRecordFile) : std::make_unique<Prefs>();
+    if (!e->record) e->record = open_record(e->profile.name);
     in_use_ = std::move(lock);
     current_ = name;
     e->escolhido = next_count(&Entry::escolhido);
@@ -429,10 +430,31 @@ Profiles::Use Profiles::use(const std::string& name, bool even_if_in_use) {
     return Use::Ok;
 }
 
+std::unique_ptr<Prefs> Profiles::open(const fs::path& file) const {
+    auto p = Prefs::open_file(file);
+    if (saved_) p->on_saved(saved_);
+    return p;
+}
+
+std::unique_ptr<Prefs> Profiles::open_record(const std::string& name) const {
+    return on_disk() ? open(folder(name) / kRecordFile) : std::make_unique<Prefs>();
+}
+
+void Profiles::on_saved(std::function<void()> f) {
+    saved_ = std::move(f);
+    for (auto& [n, e] : entries_)
+        for (Prefs* p : {e.card.get(), e.record.get()})
+            if (p) p->on_saved(saved_);
+}
+
+void Profiles::folders_changed() const {
+    if (saved_) saved_();
+}
+
 Prefs& Profiles::prefs() {
     Entry* e = entry(shown());
     if (!e) return blank_;
-    if (!e->record) e->record = on_disk() ? Prefs::open_file(folder(e->profile.name) / kRecordFile) : std::make_unique<Prefs>();
+    if (!e->record) e->record = open_record(e->profile.name);
     return *e->record;
 }
 
@@ -444,7 +466,7 @@ Prefs* Profiles::record(const std::string& name) {
     Entry* e = entry(name);
     if (!e) return nullptr;
     if (name == shown()) return &prefs();
-    if (!e->record) e->record = on_disk() ? Prefs::open_file(folder(name) / kRecordFile) : std::make_unique<Prefs>();
+    if (!e->record) e->record = open_record(e->profile.name);
     return e->record.get();
 }
 
@@ -505,6 +527,7 @@ bool Profiles::remove(const std::string& name) {
         sync_dir(dir_);
         std::error_code rm;
         fs::remove_all(tmpl, rm);
+        folders_changed();
     }
     if (name == current_) {
         current_.clear();

@@ -128,6 +128,10 @@ public:
 
     // Told whenever prefs() names another record (the engine's service follows).
     std::function<void(Prefs&)> on_switch;
+    // Called after each write of a record or a card that reached its file,
+    // and after a profile's folder was made or removed (a browser copies the
+    // folder on to the page's lasting storage).
+    void on_saved(std::function<void()> f);
 
     const std::filesystem::path& dir() const { return dir_; }  // DATA/profiles; empty in memory
 
@@ -150,6 +154,9 @@ private:
     std::optional<std::string> make(const std::string& name, int animal, const std::string* record_bytes);
     std::optional<RecordLock> lock_store(const char* why) const;
     void read_card(Entry& e);
+    std::unique_ptr<Prefs> open(const std::filesystem::path& file) const;
+    std::unique_ptr<Prefs> open_record(const std::string& name) const;
+    void folders_changed() const;
     int next_count(int Entry::*which) const;
     void switched();
     const std::string& shown() const;  // the profile prefs() reads: the current or the remembered one
@@ -159,6 +166,7 @@ private:
     std::string current_;
     std::optional<RecordLock> in_use_;  // the current profile's in-use lock, when taken
     Prefs blank_;                        // prefs() when there is no profile
+    std::function<void()> saved_;
 };
 
 }  // namespace rw

@@ -67,6 +67,12 @@ Mix_Chunk* Mixer::chunk(Engine& e, const std::string& clip) {
         c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!c) problem = Mix_GetError();
     }
+    if (!c && !file.empty() && problem == "there is no such file") {
+        // Not there yet (a browser fetches a language's narration when it is
+        // first shown): tried again when next played, and told once.
+        if (absent_clips_.insert(clip).second) log("audio: clip '" + clip + "' is not here yet (" + file.string() + ")");
+        return nullptr;
+    }
     if (!c) {
         bad_clips_[clip] = true;
         log("audio: clip '" + clip + "' cannot be played (" + (file.empty() ? problem : file.string() + ": " + problem) +

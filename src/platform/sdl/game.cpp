@@ -26,6 +26,7 @@
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/controls.hpp"
 #include "platform/sdl/frame_shot.hpp"
+#include "platform/sdl/host.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -96,13 +97,6 @@ int render_driver(const char* name) {
 
 SDL_Renderer* software_renderer(SDL_Window* w) { return SDL_CreateRenderer(w, render_driver("software"), SDL_RENDERER_SOFTWARE); }
 
-// Is there a graphics device an OpenGL driver could use? Without one, any
-// OpenGL here is a software rasteriser.
-bool has_gpu_device() {
-    std::error_code ec;
-    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
-}
-
 // The OpenGL renderer's name from the current context (empty when unknown).
 std::string gl_renderer_name() {
     using GetString = const unsigned char* (*)(unsigned int);
@@ -120,7 +114,8 @@ SDL_Renderer* create_renderer(SDL_Window* w, RendererChoice choice) {
             if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, accelerated)) return r;
             return software_renderer(w);
         }
-        if (!has_gpu_device()) {
+        // Without a graphics device any OpenGL here is a software rasteriser.
+        if (!host::has_gpu_device()) {
             log("window: no graphics device; drawing with the software renderer");
             return software_renderer(w);
         }
@@ -334,9 +329,12 @@ private:
     void log_buttons();
     void toggle_fullscreen();
     bool shot_due() const;
+    bool step();  // one frame; false: stop
+    void pace();  // waits for the next frame
 
-    const GameOptions& o_;
-    const GameLanguage& language_;
+    // Copies: in a browser the frames run after run_game() has returned.
+    const GameOptions o_;
+    const GameLanguage language_;
     std::chrono::steady_clock::time_point t0_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -366,6 +364,15 @@ private:
     int bench_skip_ = 60;
     std::vector<double> bench_;
     std::uint64_t bench_presented_ = 0;
+    int shown_language_ = -1;
+
+    // The frame loop's pacing (see pace()).
+    double frame_start_ = 0;
+    bool drawn_ = false;
+    bool vsync_paced_ = false;
+    int fast_frames_ = 0;
+    int still_frames_ = 0;
+    bool woke_still_ = false;  // the last wait was a still screen's, and no input ended it
 };
 
 bool Game::open_window() {
@@ -506,6 +513,7 @@ void Game::after_frame(double work_start) {
     scene_time_ += engine_->dt();
     const int language = language_.chosen ? language_.chosen(engine_->service<Prefs>()) : 0;
     if (scene_renderer_) scene_renderer_->texts().use_language(language);
+    if (language != shown_language_) host::language_shown(shown_language_ = language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
         caption_card(card_, language_, engine_->assets_dir, language);
@@ -561,14 +569,14 @@ int Game::run() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log(std::string("controls: no game controllers: ") + SDL_GetError());
 
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    AssetDirs dirs = find_asset_dirs(ec ? std::filesystem::path{} : exe);
+    AssetDirs dirs = host::asset_dirs();
     log("assets: " + dirs.assets.string() + (dirs.build_assets != dirs.assets ? " and " + dirs.build_assets.string() : ""));
 
-    profiles_ = Profiles::open_dir(o_.data_dir ? *o_.data_dir : Prefs::default_path().parent_path());
-    app_ = std::make_unique<App>();
+    profiles_ = Profiles::open_dir(o_.data_dir ? *o_.data_dir : host::default_data_dir());
+    host::keep_profiles(*profiles_);
+    app_ = std::make_unique<App>(host::url_opener());
     if (!o_.lang.empty()) app_->set_system_language(o_.lang);
+    else if (std::string tag = host::system_language(); !tag.empty()) app_->set_system_language(tag);
     app_->set_platform(platform_from_system_name(SDL_GetPlatform()));
     sdk_ = std::make_unique<ads::Sdk>(o_.ads);
     engine_ = std::make_unique<Engine>();
@@ -593,10 +601,7 @@ int Game::run() {
     engine_->on_scene_start = [](const std::string& name) { log("scene: " + name); };
 
     if (!open_window()) return 1;
-    if (SDL_Surface* icon = svg_surface(dirs.assets / "art" / "roadwise_icon.svg", 64, 64)) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-    }
+    host::set_window_icon(window_, dirs.assets);
     mixer_->open(o_.mute);
     scene_renderer_ = std::make_unique<SceneRenderer>(renderer_, dirs.assets / "art");
     scene_renderer_->overlay = [this](SceneRenderer& r) { draw_window_overlay(r, *engine_, sdk_->showing(), card_); };
@@ -636,71 +641,76 @@ int Game::run() {
         std::cerr << "roadwise: " << scene_renderer_->error_text << " The log (--log) says why.\n";
     }
 
-    bool vsync_paced = vsync_;
-    int fast_frames = 0;
-    int still_frames = 0;
-    bool woke_still = false;  // the last wait was a still screen's, and no input ended it
-    while (running_) {
-        double start = seconds_since(t0_);
-        int fps = FramePacer::effective_fps(app_->target_frame_rate());
-        bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-        const bool catch_up = woke_still && !input;
-        float dt = pacer_.begin(start, fps, catch_up ? kStillPeriod : kMaxFrameTime);
-        woke_still = false;
-        pointer_->set_modal(sdk_->showing());
-        // Keys held in the game let go when the card comes up, as a finger does.
-        if (sdk_->showing() && !card_up_) engine_->release_keys();
-        card_up_ = sdk_->showing();
-        SDL_Event ev;
-        bool events = false;
-        while (SDL_PollEvent(&ev)) {
-            handle(ev);
-            events = true;
-        }
-        if (!running_) break;
-        // A still picture is not drawn again, but a screenshot needs one drawn.
-        if (shot_due()) scene_renderer_->invalidate();
-        std::uint64_t presented = scene_renderer_->frames_presented();
-        if (engine_->scene()) {
-            // After a still screen's long wait, the frames of that wait run
-            // now, each a frame's time; an unchanged picture is not drawn again.
-            const int frames = catch_up ? frames_for(dt, fps) : 1;
-            for (int i = 0; i < frames && running_; ++i) engine_->frame(dt / static_cast<float>(frames));
-        } else {
-            scene_renderer_->draw(*engine_);
-        }
-        bool drawn = scene_renderer_->frames_presented() != presented;
-        mixer_->sync(*engine_);
-        after_frame(start);
-        if (app_->quit_requested()) running_ = false;
-        if (!running_) break;
-        still_frames = drawn || events ? 0 : still_frames + 1;
-        // Vsync paces only when the display runs at the target rate and
-        // presenting really waits; otherwise sleep to the frame grid.
-        double end = seconds_since(t0_);
-        if (vsync_paced && drawn) {
-            SDL_DisplayMode mode{};
-            bool same_rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && std::abs(mode.refresh_rate - fps) <= 1;
-            fast_frames = (end - start) < 0.5 / fps ? fast_frames + 1 : 0;
-            if (!same_rate || fast_frames > 30) {
-                vsync_paced = false;
-                log("window: pacing frames by timer");
-            }
-        }
-        if (!vsync_paced || !drawn) {
-            double wait = pacer_.next_start() - end;
-            if (still_frames >= kStillFrames && o_.bench_scene.empty()) {
-                // A screen that has not changed for a while and gets no input
-                // runs fewer frames, waking at once for input.
-                wait = start + kStillPeriod - end;
-                if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
-                woke_still = true;
-            } else if (wait > 0) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
+    vsync_paced_ = vsync_;
+    host::run_frames([this] { return step(); }, [this] { pace(); });
+    return 0;
+}
+
+bool Game::step() {
+    const double start = frame_start_ = seconds_since(t0_);
+    int fps = FramePacer::effective_fps(app_->target_frame_rate());
+    bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    const bool catch_up = woke_still_ && !input;
+    float dt = pacer_.begin(start, fps, catch_up ? kStillPeriod : kMaxFrameTime);
+    woke_still_ = false;
+    pointer_->set_modal(sdk_->showing());
+    // Keys held in the game let go when the card comes up, as a finger does.
+    if (sdk_->showing() && !card_up_) engine_->release_keys();
+    card_up_ = sdk_->showing();
+    SDL_Event ev;
+    bool events = false;
+    while (SDL_PollEvent(&ev)) {
+        handle(ev);
+        events = true;
+    }
+    if (!running_) return false;
+    // A still picture is not drawn again, but a screenshot needs one drawn.
+    if (shot_due()) scene_renderer_->invalidate();
+    std::uint64_t presented = scene_renderer_->frames_presented();
+    if (engine_->scene()) {
+        // After a still screen's long wait, the frames of that wait run
+        // now, each a frame's time; an unchanged picture is not drawn again.
+        const int frames = catch_up ? frames_for(dt, fps) : 1;
+        for (int i = 0; i < frames && running_; ++i) engine_->frame(dt / static_cast<float>(frames));
+    } else {
+        scene_renderer_->draw(*engine_);
+    }
+    drawn_ = scene_renderer_->frames_presented() != presented;
+    mixer_->sync(*engine_);
+    after_frame(start);
+    if (app_->quit_requested()) running_ = false;
+    if (!running_) return false;
+    still_frames_ = drawn_ || events ? 0 : still_frames_ + 1;
+    return true;
+}
+
+void Game::pace() {
+    const double start = frame_start_;
+    const int fps = FramePacer::effective_fps(app_->target_frame_rate());
+    // Vsync paces only when the display runs at the target rate and
+    // presenting really waits; otherwise sleep to the frame grid.
+    double end = seconds_since(t0_);
+    if (vsync_paced_ && drawn_) {
+        SDL_DisplayMode mode{};
+        bool same_rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && std::abs(mode.refresh_rate - fps) <= 1;
+        fast_frames_ = (end - start) < 0.5 / fps ? fast_frames_ + 1 : 0;
+        if (!same_rate || fast_frames_ > 30) {
+            vsync_paced_ = false;
+            log("window: pacing frames by timer");
         }
     }
-    return 0;
+    if (!vsync_paced_ || !drawn_) {
+        double wait = pacer_.next_start() - end;
+        if (still_frames_ >= kStillFrames && o_.bench_scene.empty()) {
+            // A screen that has not changed for a while and gets no input
+            // runs fewer frames, waking at once for input.
+            wait = start + kStillPeriod - end;
+            if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+            woke_still_ = true;
+        } else if (wait > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
 }
 
 }  // namespace
@@ -722,8 +732,9 @@ int run_game(const GameOptions& options, const GameLanguage& language) {
     }
     int rc;
     {
-        Game game(options, language);
-        rc = game.run();
+        // On the heap: in a browser the page runs the frames after run() has left.
+        auto game = std::make_unique<Game>(options, language);
+        rc = game->run();
     }
     if (sink >= 0) detach_log_sink(sink);
     return rc;

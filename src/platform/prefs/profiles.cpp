@@ -51,10 +51,12 @@ bool sync_dir(const fs::path& dir) {
 // Renames without ever replacing what is at `to` (rename() would replace an
 // empty folder).
 int rename_new(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without RENAME_NOREPLACE: the store's lock keeps other
-    // copies of the game out meanwhile.
+#endif
+    // A file system (or a C library, the browser's) without RENAME_NOREPLACE:
+    // the store's lock keeps other copies of the game out meanwhile.
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;

@@ -49,6 +49,18 @@ inline std::string licao_key(bool pedestrian, int lesson) {
     return (pedestrian ? "licaopedestre" : "licao") + std::to_string(lesson);
 }
 
+// Time played, for the grown-ups' page: whole seconds on this profile in the
+// week numbered "semana" (weeks from Monday, local time; see play_week) under
+// "temposemana", and in all under "tempototal".
+inline constexpr const char* kSemana = "semana";
+inline constexpr const char* kTempoSemana = "temposemana";
+inline constexpr const char* kTempoTotal = "tempototal";
+
+// The week number of a local date: whole weeks since Monday 5 January 1970,
+// so each week runs from Monday to Sunday. `days` counts days since
+// 1 January 1970 (a Thursday).
+inline int play_week(long days) { return static_cast<int>((days + 3) / 7); }
+
 inline constexpr int kLastCarLevel = 22;
 inline constexpr int kLastPedestrianLevel = 8;
 

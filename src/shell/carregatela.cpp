@@ -79,7 +79,8 @@ void carregatela::describe(Describe<carregatela>& d) {
         .command("loadingatividade", &carregatela::loadingatividade)
         .command("loadingatividade2", &carregatela::loadingatividade2)
         .command("loadingpedestre", &carregatela::loadingpedestre)
-        .command("loja", &carregatela::loja);
+        .command("loja", &carregatela::loja)
+        .command("adultos", &carregatela::adultos);
     describe_cenas(d, std::make_index_sequence<20>{});
     describe_cenapedestres(d, std::make_index_sequence<10>{});
     describe_aprenders(d, std::make_index_sequence<8>{});
@@ -218,6 +219,7 @@ void carregatela::btplaypedestre() {
 void carregatela::loja() { app().open_store_page(game_settings()); }
 
 void carregatela::menu() { go("menu"); }
+void carregatela::adultos() { go("adultos"); }
 void carregatela::retry() { engine().reload_scene(); }
 void carregatela::colorir() { go("colorir"); }
 void carregatela::voltarcolor() { go("menu"); }

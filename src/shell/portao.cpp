@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "languages/fala.hpp"
+#include "languages/legenda.hpp"
 #include "platform/app/app.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
@@ -40,7 +42,19 @@ void portao::ask() {
     }
 }
 
-void portao::abrir() {
+void portao::abrir() { abrirpara("loja"); }
+
+void portao::abrirpara(std::string comando) {
+    abre = std::move(comando);
+    // The instruction says where the gate leads: "portaoinstrucao" for the
+    // store, "portaoinstrucao" + the command for another place; shown and said.
+    if (instrucao) {
+        const std::string key = abre == "loja" ? "portaoinstrucao" : "portaoinstrucao" + abre;
+        if (auto* label = instrucao->get<TextLabel>())
+            label->text = languages::shown_caption(prefs(), engine().assets_dir, key, label->text);
+        if (auto* caption = instrucao->get<languages::legenda>()) caption->key = key;  // it may start only now
+        languages::speak_as(*instrucao, key);
+    }
     erros = 0;
     ask();
     object().set_active(true);
@@ -57,7 +71,7 @@ void portao::responder(int n) {
         auto* h = hub->get<carregatela>();
         if (!h) throw MissingReference("'" + hub->path() + "' has no carregatela");
         fechar();
-        h->loja();
+        if (auto err = engine().call_command(*h, abre, ""); !err.empty()) rw::log("portao: " + err);
         return;
     }
     if (++erros >= tentativas) {
@@ -83,7 +97,10 @@ void portao::describe(Describe<portao>& d) {
         .field("tentativas", &portao::tentativas)
         .field("menor", &portao::menor)
         .field("maior", &portao::maior)
+        .field("abre", &portao::abre)
+        .field("instrucao", &portao::instrucao)
         .command("abrir", &portao::abrir)
+        .command("abrirpara", &portao::abrirpara)
         .command("fechar", &portao::fechar)
         .command("responder", &portao::responder);
 }

@@ -7,10 +7,12 @@
 // and closes the gate; a wrong one brings a new question, and the third wrong
 // answer closes the gate. Every opening asks a new question, from the
 // platform's seedable random integers. The gate's close button and the back
-// key close it.
+// key close it. The menu's grown-ups button opens the same gate with
+// `abrirpara` and the hub command it leads to ("adultos": the grown-ups' page).
 //
 // The script sits on the gate's own object, which the scene keeps hidden:
 // while hidden it runs nothing.
+#include <string>
 #include <vector>
 
 #include "platform/engine/components.hpp"
@@ -29,8 +31,11 @@ public:
     int erros = 0;          // wrong answers since the gate opened
     int tentativas = 3;     // the wrong answer that closes the gate
     int menor = 6, maior = 9;  // the factors' range, both ends included
+    std::string abre = "loja";  // the hub command the right answer runs
+    rw::Ref<rw::Object> instrucao;  // the instruction, which names where the gate leads (may be none)
 
-    void abrir();
+    void abrir();                         // for the store page (`loja`)
+    void abrirpara(std::string comando);  // for another command of the hub
     void fechar();
     // The answer button number n (1 ... 4) was pressed; any other n does nothing.
     void responder(int n);

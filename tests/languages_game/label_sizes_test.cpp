@@ -3,7 +3,8 @@
 // draws it (its box, its font size, the language's CJK face, shaping, wrap
 // and shrink-to-fit) at the 1280 x 720 design size, and must fit its box
 // whole at kSmallestCaptionPx or more. The texts scripts put into a label only
-// later (the lose reasons, the first-time hints' words) are laid out in that
+// later (the lose reasons, the first-time hints' words, the grown-ups' page's
+// questions and time) are laid out in that
 // label's box too, and so are the lines of the advertisement card.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/text.hpp"
 #include "results/motivo.hpp"
+#include "shell/adultos.hpp"
 #include "shell/dicas.hpp"
+#include "shell/portao.hpp"
 
 namespace {
 
@@ -62,6 +65,15 @@ public:
                     add(d->gesto.raw(), "dicatoque");
                 }
                 if (d->textotecla) add(d->textotecla.raw(), "teclaespaco");
+            }
+            // The gate's instruction when it leads to the grown-ups' page.
+            if (auto* g = o->get<rw::shell::portao>(); g && g->instrucao)
+                if (auto* label = g->instrucao->get<rw::TextLabel>()) add(label, "portaoinstrucaoadultos");
+            if (auto* a = o->get<rw::shell::adultos>()) {
+                for (int step = 1; step <= 3; ++step) add(a->pergunta.raw(), rw::shell::adultos::question_key(step));
+                // The longest time the page shows in a week: hours and minutes of two digits.
+                out.push_back({&a->semana->object(), "adultossemana",
+                               rw::shell::adultos::week_text(prefs, RW_SOURCE_ASSETS, (99 * 60 + 59) * 60)});
             }
         }
         return out;

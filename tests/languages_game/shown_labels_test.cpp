@@ -29,6 +29,7 @@ const std::set<std::string> kSameInEveryLanguage = {
 // Labels whose text a script sets only when they are shown, by path ending.
 const std::vector<std::string> kFilledWhenShown = {
     "motivo/figura/palavra",  // the lose panel's stop sign: motivo writes the stop word with the loss reason
+    "confirmar/caixa/pergunta",  // the grown-ups' page's question: adultos writes the one it asks
 };
 
 // Text with no letter (a score, a speed, "+", "← →") needs no translation.

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../support/scratch.hpp"
 #include "platform/log/log.hpp"
 
 namespace fs = std::filesystem;
@@ -25,17 +26,8 @@ using rw::Prefs;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using rw_test::slurp;
+using rw_test::spit;
 
 std::vector<fs::path> files_with(const fs::path& dir, const std::string& part) {
     std::vector<fs::path> out;

@@ -59,8 +59,10 @@ TEST(GameDefaults, HelpStatesEveryDefault) {
 
 // --opt=VALUE is --opt VALUE; a switch given a value, or an empty value, is refused.
 TEST(GameDefaults, OptionValuesMayFollowAnEqualsSign) {
-    auto p = parse_game_options({"--lang=pt-BR", "--windowed=800x600", "--data-dir=/tmp/a=b", "--ads=fill", "--mute"});
+    auto p = parse_game_options(
+        {"--lang=pt-BR", "--windowed=800x600", "--data-dir=/tmp/a=b", "--ads=fill", "--mute", "--profile=ana"});
     ASSERT_TRUE(p.options) << p.message;
+    EXPECT_EQ(p.options->profile, "ana");
     EXPECT_EQ(p.options->lang, "pt-BR");
     EXPECT_EQ(p.options->width, 800);
     EXPECT_EQ(p.options->height, 600);
@@ -69,6 +71,6 @@ TEST(GameDefaults, OptionValuesMayFollowAnEqualsSign) {
     EXPECT_TRUE(p.options->mute);
     EXPECT_EQ(parse_game_options({"--lang", "--x=y"}).options->lang, "--x=y");  // a value may hold '='
     for (std::vector<std::string> bad : {std::vector<std::string>{"--mute=yes"}, {"--lang="}, {"--help=x"},
-                                         {"--windowed=big"}, {"--nonsense=1"}})
+                                         {"--windowed=big"}, {"--nonsense=1"}, {"--profile="}})
         EXPECT_EQ(parse_game_options(bad).exit_code, 2) << bad[0];
 }

@@ -13,9 +13,9 @@ AssetDirs asset_dirs() {
     return find_asset_dirs(ec ? std::filesystem::path{} : exe);
 }
 
-std::filesystem::path default_prefs_file() { return Prefs::default_path(); }
+std::filesystem::path default_data_dir() { return Prefs::default_path().parent_path(); }
 
-void keep_prefs(Prefs&) {}
+void keep_profiles(Profiles&) {}
 
 void set_window_icon(SDL_Window* window, const std::filesystem::path& assets) {
     if (SDL_Surface* icon = svg_surface(assets / "art" / "roadwise_icon.svg", 64, 64)) {

@@ -21,6 +21,7 @@
 #include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/prefs/profiles.hpp"
 
 namespace rw {
 
@@ -67,8 +68,8 @@ struct Slot {
 
 class Sim {
 public:
-    Sim(Engine& e, Prefs& p, App& a, ads::Sdk& s, std::ostream& out, ShotWriter shot)
-        : engine_(e), prefs_(p), app_(a), sdk_(s), out_(out), shot_(std::move(shot)) {}
+    Sim(Engine& e, App& a, ads::Sdk& s, std::ostream& out, ShotWriter shot)
+        : engine_(e), app_(a), sdk_(s), out_(out), shot_(std::move(shot)) {}
 
     int run(std::istream& in) {
         std::string line;
@@ -100,6 +101,9 @@ public:
     }
 
 private:
+    // The record in use: the profile's, which changes when another is chosen.
+    Prefs& prefs() const { return engine_.service<Prefs>(); }
+
     void need_args(const std::vector<std::string>& t, std::size_t min, std::size_t max, const char* usage) {
         if (t.size() < min + 1 || t.size() > max + 1) throw ScenarioError{std::string("usage: ") + usage};
     }
@@ -191,7 +195,7 @@ private:
                     if (auto* sc = dynamic_cast<Script*>(comp.get()); sc && sc->type_info().command(t[2])) s = sc;
             }
             if (!s) throw ScenarioError{"no script on '" + tg.obj->path() + "' has a command '" + t[2] + "'"};
-            auto err = engine_.call_command(*s, t[2], t.size() == 4 ? t[3] : "");
+            auto err = engine_.call_command(*s, t[2], t.size() == 4 ? resolve_value(t[3]) : "");
             if (!err.empty()) throw ScenarioError{err};
         } else if (c == "contact") {
             need_args(t, 2, 2, "contact TARGET TAG");
@@ -216,17 +220,17 @@ private:
             if (t[2] == "int") {
                 auto v = parse_int(t[3]);
                 if (!v) throw ScenarioError{"expected an int, got '" + t[3] + "'"};
-                prefs_.set_int(t[1], *v);
+                prefs().set_int(t[1], *v);
             } else if (t[2] == "float") {
                 auto v = parse_float(t[3]);
                 if (!v) throw ScenarioError{"expected a float, got '" + t[3] + "'"};
-                prefs_.set_float(t[1], *v);
+                prefs().set_float(t[1], *v);
             } else {
                 throw ScenarioError{"usage: pref.set KEY int|float VALUE"};
             }
         } else if (c == "prefs") {
             need_args(t, 0, 0, "prefs");
-            for (auto& e : prefs_.entries()) out_ << "pref " << e.key << " = " << (e.is_float ? to_text(e.f) : to_text(e.i)) << "\n";
+            for (auto& e : prefs().entries()) out_ << "pref " << e.key << " = " << (e.is_float ? to_text(e.f) : to_text(e.i)) << "\n";
         } else if (c == "scene") {
             need_args(t, 0, 0, "scene");
             out_ << "scene = " << engine_.active_scene_name() << "\n";
@@ -290,7 +294,7 @@ private:
     }
 
     std::string pref_text(const std::string& key) {
-        auto e = prefs_.find(key);
+        auto e = prefs().find(key);
         if (!e) return "none";
         return e->is_float ? to_text(e->f) : to_text(e->i);
     }
@@ -401,9 +405,12 @@ private:
         } else if (head == "carried" && seg.size() == 1) {
             Object* c = engine_.carried();
             s.text = c ? c->path() : "none";
+        } else if (head == "profile" && seg.size() == 1) {
+            const Profiles* p = engine_.try_service<Profiles>();
+            s.text = p && p->chosen() ? p->current() : "none";
         } else if (head == "pref" && seg.size() == 2) {
             s.text = pref_text(seg[1]);
-            auto e = prefs_.find(seg[1]);
+            auto e = prefs().find(seg[1]);
             s.numeric = true;
             s.is_float = e && e->is_float;
         } else if (head == "voice" && seg.size() == 1) {
@@ -458,7 +465,7 @@ private:
             if (s.empty()) throw ScenarioError{"malformed path '" + path + "'"};
         const std::string& head = seg[0];
         if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" || head == "hearts" ||
-            ((head == "focus" || head == "carried" || head == "voice") && seg.size() == 1)) {
+            ((head == "focus" || head == "carried" || head == "voice" || head == "profile") && seg.size() == 1)) {
             if (head != "scene" || seg.size() == 1) return special(seg);
         }
         Target t = target(head);
@@ -550,7 +557,6 @@ private:
     }
 
     Engine& engine_;
-    Prefs& prefs_;
     App& app_;
     ads::Sdk& sdk_;
     std::ostream& out_;
@@ -559,7 +565,8 @@ private:
 };
 
 const char* kUsage =
-    "usage: roadwise-sim [--prefs FILE] [--lang TAG] [--seed N] [--ads fill|none|slow|fail-show]\n"
+    "usage: roadwise-sim [--prefs FILE | [--data-dir DIR] [--profile NAME]] [--lang TAG]\n"
+    "                    [--seed N] [--ads fill|none|slow|fail-show]\n"
     "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [--art-sizes]\n"
     "                    [SCENARIO ...]\n";
 
@@ -567,7 +574,8 @@ const char* kUsage =
 
 int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostream& out, ShotWriter shot) {
     link_sim_probe();
-    std::optional<std::filesystem::path> prefs_file;
+    std::optional<std::filesystem::path> prefs_file, data_dir;
+    std::optional<std::string> profile;
     std::string lang = "en";
     std::uint32_t seed = 1;
     ads::Fill fill = ads::Fill::Fill;
@@ -588,6 +596,8 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         };
         try {
             if (a == "--prefs") prefs_file = value("--prefs");
+            else if (a == "--data-dir") data_dir = value("--data-dir");
+            else if (a == "--profile") profile = value("--profile");
             else if (a == "--lang") lang = value("--lang");
             else if (a == "--seed") {
                 auto v = value("--seed");
@@ -617,13 +627,22 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         }
     }
 
+    if (prefs_file && (data_dir || profile)) {
+        out << "roadwise-sim: --prefs is one record; --data-dir and --profile are a store of profiles: give one or the other\n"
+            << kUsage;
+        return 2;
+    }
+
     int sink = attach_log_sink([&out](std::string_view line) { out << "log: " << line << "\n"; });
     struct Detach {
         int id;
         ~Detach() { detach_log_sink(id); }
     } detach{sink};
 
-    std::unique_ptr<Prefs> prefs = prefs_file ? Prefs::open_file(*prefs_file) : std::make_unique<Prefs>();
+    // One record (--prefs), or a store of profiles: on disk (--data-dir) or in memory.
+    std::unique_ptr<Prefs> record = prefs_file ? Prefs::open_file(*prefs_file) : nullptr;
+    std::unique_ptr<Profiles> profiles;
+    if (!record) profiles = data_dir ? Profiles::open_dir(*data_dir) : Profiles::in_memory();
     // Headless runs record store addresses and never start a desktop program.
     App app([](const std::string&) { return true; });
     app.set_system_language(lang);
@@ -636,7 +655,16 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     Engine engine;
     if (scenes) engine.scenes_dir = *scenes;
     engine.clips.load_manifest(engine.build_assets_dir / "audio" / "clips.json");
-    engine.provide<Prefs>(prefs.get());
+    if (record) engine.provide<Prefs>(record.get());
+    if (profiles) {
+        engine.provide<Profiles>(profiles.get());
+        profiles->on_switch = [&engine](Prefs& p) { engine.provide<Prefs>(&p); };
+        if (auto problem = profiles->start(profile); !problem.empty()) {
+            out << "roadwise-sim: --profile: " << problem << "\n";
+            return 2;
+        }
+        engine.provide<Prefs>(&profiles->prefs());
+    }
     engine.provide<App>(&app);
     engine.provide<ads::Sdk>(&sdk);
     engine.provide<Settings>(&settings);
@@ -664,7 +692,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         return 0;
     }
 
-    Sim sim(engine, *prefs, app, sdk, out, std::move(shot));
+    Sim sim(engine, app, sdk, out, std::move(shot));
     if (scenarios.empty()) return sim.run(in);
     for (auto& path : scenarios) {
         std::ifstream f(path);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -392,6 +393,10 @@ bool Prefs::save() {
         changed_.clear();
         return true;
     }
+    return write_merged([](Values held) { return held; });
+}
+
+bool Prefs::write_merged(const std::function<Values(Values)>& shape) {
     std::string lock_error;
     auto lock = RecordLock::take(path_, kLockWait, lock_error);
     if (!lock) {
@@ -413,6 +418,7 @@ bool Prefs::save() {
     } else {
         merged = values_;
     }
+    merged = shape(std::move(merged));
     std::string step;
     int err = 0;
     if (!write_file(merged, step, err)) {
@@ -427,6 +433,23 @@ bool Prefs::save() {
     changed_.clear();
     dirty_ = false;
     if (on_saved_) on_saved_();
+    return true;
+}
+
+bool Prefs::reset(const std::vector<std::string>& keep) {
+    auto kept_of = [&keep](const Values& from) {
+        Values kept;
+        for (const auto& k : keep)
+            if (auto it = from.find(k); it != from.end()) kept.emplace(k, it->second);
+        return kept;
+    };
+    if (writable_) return write_merged(kept_of);
+    if (!path_.empty()) {
+        log("prefs: cannot start " + quoted(path_) + " over: it is kept in memory only this run");
+        return false;
+    }
+    values_ = kept_of(values_);
+    changed_.clear();
     return true;
 }
 

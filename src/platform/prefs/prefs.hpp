@@ -132,6 +132,13 @@ public:
     void set_int(std::string_view key, int value);
     void set_float(std::string_view key, float value);
 
+    // Empties the record but for the keys in `keep` (a child's progress
+    // started over, the language kept): at once and under the lock, from what
+    // the file holds now, so what another copy saved goes too. false, with a
+    // log line, when the file cannot be written; the store then keeps the
+    // file as it was and its own values in memory.
+    bool reset(const std::vector<std::string>& keep);
+
     std::optional<Entry> find(std::string_view key) const;
     std::vector<Entry> entries() const;  // sorted by key
     const std::filesystem::path& path() const { return path_; }
@@ -157,6 +164,9 @@ private:
     void remove_leftover_temporaries() const;
     void set(std::string_view key, const Value& v);
     bool save();
+    // Under the lock: the file's values with this copy's changes over them,
+    // given the shape `shape` makes of them, written and kept.
+    bool write_merged(const std::function<Values(Values)>& shape);
     bool write_file(const Values& values, std::string& step, int& err) const;
     void save_failed(const std::string& why);
 

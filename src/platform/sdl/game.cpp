@@ -20,6 +20,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/prefs/profiles.hpp"
 #include "platform/sdl/ad_card.hpp"
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/audio.hpp"
@@ -41,8 +42,10 @@ const char* const kGameUsage =
     "Options:\n"
     "  --lang TAG          device language for the first run's language choice, a BCP-47 tag\n"
     "                      such as pt-BR (default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)\n"
-    "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/roadwise, else\n"
-    "                      ~/.local/share/roadwise)\n"
+    "  --data-dir DIR      where the children's profiles and progress are kept (default:\n"
+    "                      $XDG_DATA_HOME/roadwise, else ~/.local/share/roadwise)\n"
+    "  --profile NAME      play the profile NAME, made when there is none (default: the only\n"
+    "                      profile, else the children pick theirs by its picture)\n"
     "  --mute              start with no sound (default: sound on; the speaker button switches)\n"
     "  --fullscreen        start full screen (default: a window; F11 switches at any time)\n"
     "  --windowed WxH      window size (default: 1280x720)\n"
@@ -236,12 +239,13 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--log-ui") {
             o.log_ui = true;
-        } else if (a == "--lang" || a == "--data-dir" || a == "--windowed" || a == "--ads" || a == "--log" ||
+        } else if (a == "--lang" || a == "--data-dir" || a == "--profile" || a == "--windowed" || a == "--ads" || a == "--log" ||
                    a == "--scenes" || a == "--scene" || a == "--screenshot" || a == "--shot-scene" ||
                    a == "--shot-delay" || a == "--bench" || a == "--bench-frames" || a == "--renderer") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--lang") o.lang = v;
             else if (a == "--data-dir") o.data_dir = v;
+            else if (a == "--profile") o.profile = v;
             else if (a == "--log") o.log_file = v;
             else if (a == "--scenes") o.scenes_dir = v;
             else if (a == "--scene") o.start_scene = v;
@@ -338,7 +342,7 @@ private:
     bool running_ = true;
     bool sdl_started_ = false;
 
-    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Profiles> profiles_;
     std::unique_ptr<App> app_;
     std::unique_ptr<ads::Sdk> sdk_;
     Settings settings_;
@@ -507,7 +511,7 @@ void Game::after_frame(double work_start) {
         if (o_.log_ui) log_buttons();
     }
     scene_time_ += engine_->dt();
-    const int language = language_.chosen ? language_.chosen(*prefs_) : 0;
+    const int language = language_.chosen ? language_.chosen(engine_->service<Prefs>()) : 0;
     if (scene_renderer_) scene_renderer_->texts().use_language(language);
     if (language != shown_language_) host::language_shown(shown_language_ = language);
     bool showing = sdk_->showing();
@@ -568,9 +572,8 @@ int Game::run() {
     AssetDirs dirs = host::asset_dirs();
     log("assets: " + dirs.assets.string() + (dirs.build_assets != dirs.assets ? " and " + dirs.build_assets.string() : ""));
 
-    auto prefs_file = o_.data_dir ? *o_.data_dir / "progress.json" : host::default_prefs_file();
-    prefs_ = Prefs::open_file(prefs_file);
-    host::keep_prefs(*prefs_);
+    profiles_ = Profiles::open_dir(o_.data_dir ? *o_.data_dir : host::default_data_dir());
+    host::keep_profiles(*profiles_);
     app_ = std::make_unique<App>(host::url_opener());
     if (!o_.lang.empty()) app_->set_system_language(o_.lang);
     else if (std::string tag = host::system_language(); !tag.empty()) app_->set_system_language(tag);
@@ -581,7 +584,14 @@ int Game::run() {
     engine_->build_assets_dir = dirs.build_assets;
     engine_->scenes_dir = o_.scenes_dir ? *o_.scenes_dir : dirs.assets / "scenes";
     engine_->clips.load_manifest(dirs.build_assets / "audio" / "clips.json");
-    engine_->provide<Prefs>(prefs_.get());
+    engine_->provide<Profiles>(profiles_.get());
+    profiles_->on_switch = [this](Prefs& p) { engine_->provide<Prefs>(&p); };
+    if (auto problem = profiles_->start(o_.profile); !problem.empty()) {
+        log("profiles: --profile: " + problem);
+        std::cerr << "roadwise: --profile: " << problem << "\n";
+        return 2;
+    }
+    engine_->provide<Prefs>(&profiles_->prefs());
     engine_->provide<App>(app_.get());
     engine_->provide<ads::Sdk>(sdk_.get());
     settings_ = Settings::load(dirs.assets / "settings.json", dirs.local_settings);

@@ -32,7 +32,8 @@ enum class RendererChoice { Auto, Software, Accelerated };
 
 struct GameOptions {
     std::string lang;  // device language for the first-run default; empty: from the environment
-    std::optional<std::filesystem::path> data_dir;
+    std::optional<std::filesystem::path> data_dir;  // the profile store
+    std::optional<std::string> profile;             // the profile to play, made when absent
     bool mute = false;
     bool fullscreen = false;
     int width = 1280, height = 720;

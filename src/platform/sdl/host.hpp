@@ -1,6 +1,6 @@
 #pragma once
 // What differs between the desktop window and a browser tab around the game:
-// where the assets and the progress file are, the window icon, how an
+// where the assets and the profiles are, the window icon, how an
 // address opens, the device's language, whether there is a graphics device,
 // and who runs the frame loop. The desktop's is platform/desktop/host.cpp,
 // the browser's platform/web/host.cpp.
@@ -11,16 +11,17 @@
 #include <string>
 
 #include "platform/app/app.hpp"
-#include "platform/prefs/prefs.hpp"
+#include "platform/prefs/profiles.hpp"
 #include "platform/sdl/game.hpp"
 
 namespace rw::sdl::host {
 
 AssetDirs asset_dirs();
-std::filesystem::path default_prefs_file();
-// Called once the store is open: the browser copies every save on to the
-// page's lasting storage.
-void keep_prefs(Prefs& prefs);
+// The data folder: the profiles, and the progress file of an older version.
+std::filesystem::path default_data_dir();
+// Called once the profile store is open: the browser copies every save on to
+// the page's lasting storage.
+void keep_profiles(Profiles& profiles);
 void set_window_icon(SDL_Window* window, const std::filesystem::path& assets);
 UrlOpener url_opener();
 // The device's language as a BCP-47 tag; empty: the App's own guess stands.

@@ -1,7 +1,5 @@
 #include "platform/sdl/text.hpp"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -12,23 +10,6 @@
 namespace rw::sdl {
 
 namespace {
-
-// The family and language each face asks fontconfig for.
-struct FaceRequest {
-    const char* family;
-    const char* lang;
-};
-FaceRequest request(Face f) {
-    switch (f) {
-        case Face::Sans: return {"Noto Sans", "en"};
-        case Face::Arabic: return {"Noto Sans Arabic", "ar"};
-        case Face::Devanagari: return {"Noto Sans Devanagari", "hi"};
-        case Face::Japanese: return {"Noto Sans CJK JP", "ja"};
-        case Face::Korean: return {"Noto Sans CJK KR", "ko"};
-        case Face::Chinese: return {"Noto Sans CJK SC", "zh-cn"};
-    }
-    return {"Noto Sans", "en"};
-}
 
 const char* face_name(Face f) {
     switch (f) {
@@ -63,51 +44,6 @@ const char* script_tag(Face f, std::string_view utf8) {
 
 }  // namespace
 
-FontFile font_file(Face face) {
-    const FaceRequest want = request(face);
-    FontFile out;
-    out.family = want.family;
-    if (!FcInit()) return out;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family));
-    // Without the family, the nearest plain sans face for the language.
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcLangSet* langs = FcLangSetCreate();
-    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(want.lang));
-    FcPatternAddLangSet(pattern, FC_LANG, langs);
-    FcLangSetDestroy(langs);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return out;
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        out.path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
-        // A font may carry several family names (localised ones among them).
-        out.stand_in = true;
-        FcChar8* family = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
-            if (i == 0) out.family = reinterpret_cast<const char*>(family);
-            if (std::string_view(reinterpret_cast<const char*>(family)) == want.family) {
-                out.family = want.family;
-                out.stand_in = false;
-                break;
-            }
-        }
-        FcLangSet* has = nullptr;
-        out.covers = FcPatternGetLangSet(match, FC_LANG, 0, &has) == FcResultMatch &&
-                     FcLangSetHasLang(has, reinterpret_cast<const FcChar8*>(want.lang)) != FcLangDifferentLang;
-    }
-    FcPatternDestroy(match);
-    return out;
-}
-
 TtfFonts::TtfFonts() {
     ttf_ok_ = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!ttf_ok_) log(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
@@ -133,7 +69,7 @@ TTF_Font* TtfFonts::font(Face face, int px) {
             return nullptr;
         }
         if (f.stand_in)
-            log(std::string("text: no ") + request(face).family + " font for the " + face_name(face) +
+            log(std::string("text: no ") + f.wanted + " font for the " + face_name(face) +
                 " text; fontconfig gives " + f.family + " (" + f.path.string() + ")" +
                 (f.covers ? ", which draws it" : ", which lacks its letters, so they are left out") +
                 "; the package fonts-noto-" + (face == Face::Japanese || face == Face::Korean || face == Face::Chinese

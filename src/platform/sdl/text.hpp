@@ -22,14 +22,17 @@ struct FontFile {
     std::filesystem::path path;  // empty when fontconfig has no font at all
     long index = 0;              // face within a collection
     std::string family;          // the family found
+    std::string wanted;          // the family the game is made for
     bool stand_in = false;       // not the family asked for: fontconfig's nearest
     bool covers = true;          // the font covers the face's language
 };
 
-// The font of a face, by family and language through fontconfig (Noto Sans,
-// Noto Sans Arabic, Noto Sans Devanagari, Noto Sans CJK JP / KR / SC). When
-// the family is not installed, fontconfig's nearest font for the language
-// stands in and TtfFonts logs a line naming it.
+// The font of a face (Noto Sans, Noto Sans Arabic, Noto Sans Devanagari,
+// Noto Sans CJK JP / KR / SC). The desktop asks fontconfig by family and
+// language (platform/desktop/fonts.cpp): when the family is not installed,
+// fontconfig's nearest font for the language stands in and TtfFonts logs a
+// line naming it. The browser has the subset fonts of its data pack at their
+// Debian paths (platform/web/fonts.cpp).
 FontFile font_file(Face face);
 
 class TtfFonts : public Fonts {

@@ -37,9 +37,9 @@ void run_one(void*) {
 
 AssetDirs asset_dirs() { return {"/roadwise", "/roadwise"}; }
 
-std::filesystem::path default_prefs_file() { return "/progress/progress.json"; }
+std::filesystem::path default_data_dir() { return "/progress"; }
 
-void keep_prefs(Prefs& prefs) { prefs.on_saved([] { js_sync_progress(); }); }
+void keep_profiles(Profiles& profiles) { profiles.on_saved([] { js_sync_progress(); }); }
 
 void set_window_icon(SDL_Window*, const std::filesystem::path&) {}
 

@@ -43,8 +43,16 @@ async function colours(png) {
   }, png.toString("base64"));
 }
 
+// The progress record of the one profile a first visit makes
+// (/progress/profiles/NAME/progress.json), and the profile's name.
 const progress = () =>
-  game.page.evaluate(() => JSON.parse(FS.readFile("/progress/progress.json", { encoding: "utf8" })));
+  game.page.evaluate(() => {
+    const dir = "/progress/profiles";
+    const names = FS.readdir(dir).filter((n) => n !== "." && n !== ".." && FS.isDir(FS.stat(`${dir}/${n}`).mode));
+    if (names.length !== 1) throw new Error(`profiles in ${dir}: ${JSON.stringify(names)}, not one`);
+    const record = JSON.parse(FS.readFile(`${dir}/${names[0]}/progress.json`, { encoding: "utf8" }));
+    return { profile: names[0], record };
+  });
 
 test("menu, Drive, a held drive button, and progress kept over a reload", async () => {
   const page = game.page;
@@ -69,7 +77,7 @@ test("menu, Drive, a held drive button, and progress kept over a reload", async 
   await page.screenshot({ path: `${shots}/level1-lost.png` });
 
   const kept = await progress();
-  assert.equal(kept.entries.linguaa?.float, 1, "the first run did not keep Portuguese");
+  assert.equal(kept.record.entries.linguaa?.float, 1, "the first run did not keep Portuguese");
 
   // A reload on an English device: the kept language wins over the device's.
   const again = game.logs.length;

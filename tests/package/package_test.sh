@@ -252,7 +252,9 @@ grep -qx "assets: /usr/share/roadwise" "$log" || fail "the installed game did no
 grep -q "^audio: clip .* cannot be played\|no clip manifest" "$log" && fail "the installed sounds are missing"
 grep -q "^ads: interstitial card shown" "$log" && fail "an advertisement card was shown"
 grep -q "^settings:" "$log" && fail "the installed settings are refused: $(grep '^settings:' "$log")"
-[ -f "$work/data/progress.json" ] || fail "no progress file in the data dir"
+# A first run makes the one child's profile, whose record holds the progress.
+progress_files() { compgen -G "$work/data/profiles/*/progress.json"; }
+progress_files >/dev/null || fail "no progress file in the data dir's profile"
 n=$(convert "$work/menu.png" -format "%k" info:)
 [ "$n" -gt 40 ] || fail "the menu screenshot has only $n colours: blank"
 echo "started: menu drawn ($n colours), window class $wm_class, car level list opened with no advertisement"
@@ -267,7 +269,7 @@ if ! $was_installed; then
              /usr/share/metainfo/$id.metainfo.xml; do
         [ ! -e "$f" ] || fail "still there after removal: $f"
     done
-    [ -f "$work/data/progress.json" ] || fail "removing the game removed the child's progress"
+    progress_files >/dev/null || fail "removing the game removed the child's progress"
     echo "removed"
 fi
 trap - EXIT

@@ -64,8 +64,9 @@ const char* const kGameUsage =
     "                      (default: no screenshot)\n"
     "  --shot-scene NAME   the scene --screenshot waits for (default: the start scene)\n"
     "  --shot-delay S      seconds of that scene before the screenshot (default: 1)\n"
-    "  --bench SCENE       print the work time of --bench-frames frames of SCENE and how many of\n"
-    "                      them were presented (the others were unchanged), then quit\n"
+    "  --bench SCENE       print the work time of --bench-frames frames of SCENE, how many of\n"
+    "                      them were presented (the others were unchanged), the frame rate,\n"
+    "                      the frames dropped and the pixels drawn, then quit\n"
     "                      (default: no benchmark)\n"
     "  --bench-frames N    frames --bench measures (default: 600)\n";
 
@@ -288,6 +289,7 @@ private:
     void log_buttons();
     void toggle_fullscreen();
     bool shot_due() const;
+    void print_bench() const;
 
     const GameOptions& o_;
     std::chrono::steady_clock::time_point t0_;
@@ -319,6 +321,8 @@ private:
     int bench_skip_ = 60;
     std::vector<double> bench_;
     std::uint64_t bench_presented_ = 0;
+    std::vector<double> bench_starts_;  // when each measured frame began (s)
+    DrawStats bench_stats_;              // the renderer's totals when measuring began
 };
 
 bool Game::open_window() {
@@ -470,24 +474,52 @@ void Game::after_frame(double work_start) {
     ad_logged_ = showing;
     if (!o_.bench_scene.empty() && scene_ == o_.bench_scene) {
         if (bench_skip_ > 0) {
-            if (--bench_skip_ == 0) bench_presented_ = scene_renderer_->frames_presented();
+            if (--bench_skip_ == 0) {
+                bench_presented_ = scene_renderer_->frames_presented();
+                bench_stats_ = scene_renderer_->stats();
+            }
         } else {
             bench_.push_back((now - work_start) * 1000.0);
+            bench_starts_.push_back(work_start);
             if (static_cast<int>(bench_.size()) >= o_.bench_frames) {
-                std::vector<double> v = bench_;
-                std::sort(v.begin(), v.end());
-                auto q = [&](double f) { return v[std::min(v.size() - 1, static_cast<std::size_t>(f * static_cast<double>(v.size())))]; };
-                double mean = 0;
-                for (double x : v) mean += x;
-                mean /= static_cast<double>(v.size());
-                std::cout << "{\"scene\": \"" << scene_ << "\", \"frames\": " << v.size() << ", \"median_ms\": "
-                          << fixed(q(0.5), 3) << ", \"p99_ms\": " << fixed(q(0.99), 3) << ", \"mean_ms\": "
-                          << fixed(mean, 3) << ", \"max_ms\": " << fixed(v.back(), 3) << ", \"presented\": "
-                          << scene_renderer_->frames_presented() - bench_presented_ << "}" << std::endl;
+                print_bench();
                 running_ = false;
             }
         }
     }
+}
+
+// One line of JSON: the frames' work times (median, 99th percentile, mean,
+// most), how many were presented, the frame rate kept and the frames dropped
+// (frame slots of 1/60 s that started no frame), and what the drawn frames
+// cost the blitters on average (commands, thousands of pixels copied, blended
+// and filled).
+void Game::print_bench() const {
+    std::vector<double> v = bench_;
+    std::sort(v.begin(), v.end());
+    auto q = [&](double f) { return v[std::min(v.size() - 1, static_cast<std::size_t>(f * static_cast<double>(v.size())))]; };
+    double mean = 0;
+    for (double x : v) mean += x;
+    mean /= static_cast<double>(v.size());
+    const double period = 1.0 / FramePacer::effective_fps(app_->target_frame_rate());
+    // The frame slots from the first measured frame to the last, less the frames that filled them.
+    const double span = bench_starts_.size() > 1 ? bench_starts_.back() - bench_starts_.front() : 0;
+    const auto gaps = static_cast<long>(bench_starts_.size()) - 1;
+    const long dropped = std::max(0L, std::lround(span / period) - gaps);
+    const double fps = span > 0 ? static_cast<double>(gaps) / span : 0;
+    const DrawStats& s = scene_renderer_->stats();
+    const double drawn = static_cast<double>(std::max<std::uint64_t>(1, s.frames - bench_stats_.frames));
+    auto per_frame = [&](std::uint64_t now, std::uint64_t before, double unit) {
+        return fixed(static_cast<double>(now - before) / drawn / unit, 1);
+    };
+    std::cout << "{\"scene\": \"" << scene_ << "\", \"frames\": " << v.size() << ", \"median_ms\": " << fixed(q(0.5), 3)
+              << ", \"p99_ms\": " << fixed(q(0.99), 3) << ", \"mean_ms\": " << fixed(mean, 3) << ", \"max_ms\": "
+              << fixed(v.back(), 3) << ", \"presented\": " << scene_renderer_->frames_presented() - bench_presented_
+              << ", \"fps\": " << fixed(fps, 1) << ", \"dropped\": " << dropped
+              << ", \"commands\": " << per_frame(s.commands, bench_stats_.commands, 1)
+              << ", \"copied_kpx\": " << per_frame(s.copied_px, bench_stats_.copied_px, 1000)
+              << ", \"blended_kpx\": " << per_frame(s.blended_px, bench_stats_.blended_px, 1000)
+              << ", \"filled_kpx\": " << per_frame(s.filled_px, bench_stats_.filled_px, 1000) << "}" << std::endl;
 }
 
 int Game::run() {

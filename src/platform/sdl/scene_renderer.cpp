@@ -167,8 +167,19 @@ void SceneRenderer::execute() {
         }
     }
     SDL_Rect clip{-1, -1, -1, -1};
+    ++stats_.frames;
+    const SDL_Rect output{0, 0, out_w_, out_h_};
     for (std::size_t i = first; i < cmds_.size(); ++i) {
         const DrawCmd& c = cmds_[i];
+        ++stats_.commands;
+        SDL_Rect shown, area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                             static_cast<int>(c.dst.h)};
+        if (SDL_IntersectRect(&area, c.clip.w > 0 ? &c.clip : &output, &shown)) {
+            auto px = static_cast<std::uint64_t>(shown.w) * static_cast<std::uint64_t>(shown.h);
+            if (c.kind == DrawCmd::Kind::Fill) stats_.filled_px += px;
+            else if (c.blend == SDL_BLENDMODE_NONE) stats_.copied_px += px;
+            else stats_.blended_px += px;
+        }
         if (!same_rect(c.clip, clip)) {
             clip = c.clip;
             SDL_RenderSetClipRect(r_, clip.w > 0 ? &clip : nullptr);

@@ -63,6 +63,12 @@ struct DrawCmd {
     bool same(const DrawCmd& o) const;
 };
 
+// What the drawn frames cost the blitters, in output pixels (clipped):
+// copies without blending, copies blended per pixel, and fills.
+struct DrawStats {
+    std::uint64_t frames = 0, commands = 0, copied_px = 0, blended_px = 0, filled_px = 0;
+};
+
 class SceneRenderer : public Renderer {
 public:
     SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir);
@@ -79,6 +85,8 @@ public:
     std::uint64_t frames_presented() const { return presented_; }
     // The last frame's draw list.
     const std::vector<DrawCmd>& draw_list() const { return cmds_; }
+    // Totals over every frame drawn so far.
+    const DrawStats& stats() const { return stats_; }
 
     // Called after the scene, over everything (the ad card).
     std::function<void(SceneRenderer&)> overlay;
@@ -136,6 +144,7 @@ private:
     int out_w_ = 0, out_h_ = 0, last_w_ = 0, last_h_ = 0;
     bool dirty_ = true;
     std::uint64_t presented_ = 0;
+    DrawStats stats_;
 
     SDL_Renderer* r_;
     std::unique_ptr<ArtCache> art_;

@@ -40,12 +40,8 @@ void destroy(Picture& p) {
 }
 }  // namespace
 
-std::uint64_t next_texture_serial() {
-    static std::uint64_t n = 0;
-    return ++n;
-}
-
-ArtCache::ArtCache(SDL_Renderer* r, std::filesystem::path art_dir) : renderer_(r), dir_(std::move(art_dir)) {}
+ArtCache::ArtCache(SDL_Renderer* r, std::filesystem::path art_dir, TextureFormats formats)
+    : renderer_(r), formats_(formats), dir_(std::move(art_dir)) {}
 
 ArtCache::~ArtCache() {
     clear();
@@ -78,7 +74,7 @@ RsvgHandle* ArtCache::handle(const std::string& name) {
 
 bool ArtCache::exists(const std::string& name) { return handle(name) != nullptr; }
 
-Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, bool crop, SDL_RendererFlip flip) {
+Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, Look look) {
     double iw = 0, ih = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &iw, &ih) || iw <= 0 || ih <= 0) {
         gboolean has_w, has_h, has_vb;
@@ -92,7 +88,8 @@ Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, bool crop, SDL_Rendere
             iw = ih = 100;
         }
     }
-    return from_cairo(w, hp, crop, [&](cairo_t* cr) {
+    const int flip = look.flip;
+    return from_cairo(w, hp, look.cut, [&](cairo_t* cr) {
         // Mirrored pictures are rasterised mirrored: drawing stays a plain copy.
         if (flip & SDL_FLIP_HORIZONTAL) {
             cairo_translate(cr, w, 0);
@@ -111,13 +108,13 @@ Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, bool crop, SDL_Rendere
     });
 }
 
-Picture ArtCache::from_cairo(int w, int hp, bool crop, const Paint& paint) {
+Picture ArtCache::from_cairo(int w, int hp, Cut cut, const Paint& paint) {
     clamp_size(w, hp);
     auto tiles = std::make_shared<std::vector<Tile>>();
     bool opaque = true;
     for (int y0 = 0; y0 < hp; y0 += kTileSide) {
         for (int x0 = 0; x0 < w; x0 += kTileSide) {
-            if (!tile(x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0), crop, paint, *tiles, opaque)) {
+            if (!tile(x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0), cut, paint, *tiles, opaque)) {
                 for (const Tile& t : *tiles) SDL_DestroyTexture(t.texture);
                 return {};
             }
@@ -127,9 +124,9 @@ Picture ArtCache::from_cairo(int w, int hp, bool crop, const Paint& paint) {
     if (tiles->empty()) {
         // Nothing visible: one transparent pixel keeps the picture usable.
         Tile t;
-        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        t.texture = SDL_CreateTexture(renderer_, formats_.alpha, SDL_TEXTUREACCESS_STATIC, 1, 1);
         if (!t.texture) return {};
-        Uint32 clear = 0x00FFFFFF;
+        Uint32 clear = 0;
         SDL_UpdateTexture(t.texture, nullptr, &clear, 4);
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         t.serial = next_texture_serial();
@@ -144,9 +141,9 @@ Picture ArtCache::from_cairo(int w, int hp, bool crop, const Paint& paint) {
     return pic;
 }
 
-// Rasterises the part (x0, y0, tw, th) of the picture into tiles added to out
-// (none when crop is set and the part is empty); false when painting failed.
-bool ArtCache::tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, std::vector<Tile>& out, bool& opaque) {
+// Rasterises the part (x0, y0, tw, th) of the picture into tiles added to
+// out (none where it is transparent); false when painting failed.
+bool ArtCache::tile(int x0, int y0, int tw, int th, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque) {
     cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
     cairo_t* cr = cairo_create(cs);
     cairo_translate(cr, -x0, -y0);
@@ -158,90 +155,28 @@ bool ArtCache::tile(int x0, int y0, int tw, int th, bool crop, const Paint& pain
         return false;
     }
     // Cairo keeps premultiplied alpha; SDL blends straight alpha.
-    const unsigned char* data = cairo_image_surface_get_data(cs);
-    int stride = cairo_image_surface_get_stride(cs);
-    std::vector<Uint32> px(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
-    int bx0 = tw, by0 = th, bx1 = -1, by1 = -1;
+    auto* data = reinterpret_cast<Uint32*>(cairo_image_surface_get_data(cs));
+    const int pitch = cairo_image_surface_get_stride(cs) / 4;
     for (int y = 0; y < th; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(data + y * stride);
+        Uint32* row = data + static_cast<std::ptrdiff_t>(y) * pitch;
         for (int x = 0; x < tw; ++x) {
             Uint32 p = row[x];
             Uint32 a = p >> 24;
+            if (a == 255) continue;
+            opaque = false;
             Uint32 o = 0x00FFFFFF;  // fully transparent white: clean edges when scaled
-            if (a == 255) {
-                o = p;
-            } else if (a) {
+            if (a) {
                 Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / a);
                 Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / a);
                 Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / a);
                 o = (a << 24) | (r << 16) | (g << 8) | b;
             }
-            if (a != 255) opaque = false;
-            if (a) {
-                bx0 = std::min(bx0, x);
-                bx1 = std::max(bx1, x);
-                by0 = std::min(by0, y);
-                by1 = std::max(by1, y);
-            }
-            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)] = o;
+            row[x] = o;
         }
     }
+    ok = make_tiles(renderer_, formats_, data, pitch, tw, th, x0, y0, cut, out);
     cairo_surface_destroy(cs);
-    if (!crop) {
-        bx0 = by0 = 0;
-        bx1 = tw - 1;
-        by1 = th - 1;
-    } else if (bx1 < 0) {
-        return true;  // nothing visible here
-    } else {
-        // A pixel of margin keeps the edges smooth when drawn scaled.
-        bx0 = std::max(0, bx0 - 1);
-        by0 = std::max(0, by0 - 1);
-        bx1 = std::min(tw - 1, bx1 + 1);
-        by1 = std::min(th - 1, by1 + 1);
-    }
-    // Runs of rows that are opaque all across become tiles of their own,
-    // copied without blending (a sky over hills blends only the hills).
-    const int cw = bx1 - bx0 + 1;
-    auto solid = [&](int y) {
-        const Uint32* row = px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tw);
-        for (int x = bx0; x <= bx1; ++x)
-            if ((row[x] >> 24) != 255) return false;
-        return true;
-    };
-    constexpr int kMinSolidRows = 32;
-    struct Band {
-        int y0, y1;
-        bool solid;
-    };
-    std::vector<Band> bands;
-    for (int y = by0; y <= by1;) {
-        int end = y;
-        bool s = solid(y);
-        while (end + 1 <= by1 && solid(end + 1) == s) ++end;
-        if (s && end - y + 1 < kMinSolidRows && !(y == by0 && end == by1)) s = false;  // short runs: not worth a texture
-        if (!bands.empty() && !bands.back().solid && !s) bands.back().y1 = end;
-        else bands.push_back({y, end, s});
-        y = end + 1;
-    }
-    for (const Band& b : bands) {
-        Tile t;
-        const int ch = b.y1 - b.y0 + 1;
-        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cw, ch);
-        if (!t.texture) return false;
-        SDL_UpdateTexture(t.texture, nullptr,
-                          px.data() + static_cast<std::size_t>(b.y0) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(bx0),
-                          tw * 4);
-        SDL_SetTextureBlendMode(t.texture, b.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        t.serial = next_texture_serial();
-        t.x = x0 + bx0;
-        t.y = y0 + b.y0;
-        t.w = cw;
-        t.h = ch;
-        t.opaque = b.solid;
-        out.push_back(t);
-    }
-    return true;
+    return ok;
 }
 
 Picture ArtCache::cached(const std::string& key, int w, int hp, Entry*& entry) {
@@ -279,22 +214,23 @@ Picture ArtCache::keep(Entry& e, int w, int hp, Picture pic) {
     return pic;
 }
 
-Picture ArtCache::sprite(const std::string& name, int w, int h, bool whole, SDL_RendererFlip flip) {
+namespace {
+std::string key_of(std::string key, const Look& look) {
+    if (look.flip & SDL_FLIP_HORIZONTAL) key += "#h";
+    if (look.flip & SDL_FLIP_VERTICAL) key += "#v";
+    if (look.cut == Cut::Faded) key += "#faded";
+    if (look.cut == Cut::Whole) key += "#whole";
+    return key;
+}
+}  // namespace
+
+Picture ArtCache::sprite(const std::string& name, int w, int h, Look look) {
     RsvgHandle* hd = handle(name);
     if (!hd) return {};
     clamp_size(w, h);
     Entry* e = nullptr;
-    Picture pic;
-    if (!whole && flip == SDL_FLIP_NONE) {
-        pic = cached(name, w, h, e);
-    } else {
-        std::string key = name;
-        if (whole) key += "#whole";
-        if (flip & SDL_FLIP_HORIZONTAL) key += "#h";
-        if (flip & SDL_FLIP_VERTICAL) key += "#v";
-        pic = cached(key, w, h, e);
-    }
-    return pic ? pic : keep(*e, w, h, rasterise(hd, w, h, !whole, flip));
+    Picture pic = cached(key_of(name, look), w, h, e);
+    return pic ? pic : keep(*e, w, h, rasterise(hd, w, h, look));
 }
 
 Picture ArtCache::svg(const std::string& key, const std::string& source, int w, int h) {
@@ -313,15 +249,16 @@ Picture ArtCache::svg(const std::string& key, const std::string& source, int w, 
     clamp_size(w, h);
     Entry* e = nullptr;
     if (Picture pic = cached(k, w, h, e)) return pic;
-    return keep(*e, w, h, rasterise(hd, w, h, false, SDL_FLIP_NONE));
+    return keep(*e, w, h, rasterise(hd, w, h, {}));
 }
 
-Picture ArtCache::rounded(int w, int h, float radius) {
+Picture ArtCache::rounded(int w, int h, float radius, Look look) {
     clamp_size(w, h);
     int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
+    look.flip = SDL_FLIP_NONE;
     Entry* e = nullptr;
-    if (Picture pic = cached("#rounded:" + std::to_string(r), w, h, e)) return pic;
-    return keep(*e, w, h, from_cairo(w, h, false, [&](cairo_t* cr) {
+    if (Picture pic = cached(key_of("#rounded:" + std::to_string(r), look), w, h, e)) return pic;
+    return keep(*e, w, h, from_cairo(w, h, look.cut, [&](cairo_t* cr) {
         const double x0 = 1, y0 = 1, x1 = w - 1, y1 = h - 1, rr = std::max(0, r - 1);
         cairo_new_path(cr);
         cairo_arc(cr, x1 - rr, y0 + rr, rr, -kPi / 2, 0);

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/tiles.hpp"
+
 typedef struct _RsvgHandle RsvgHandle;
 typedef struct _cairo cairo_t;
 
@@ -31,22 +33,9 @@ SDL_Surface* svg_surface(const std::filesystem::path& file, int w, int h);
 
 constexpr int kTileSide = 2048;
 
-// A number for every texture made, never reused: two textures with the same
-// serial are the same picture even when SDL hands out a freed address again.
-std::uint64_t next_texture_serial();
-
-// One texture of a picture, placed at (x, y) in the picture's pixels.
-struct Tile {
-    SDL_Texture* texture = nullptr;
-    std::uint64_t serial = 0;
-    int x = 0, y = 0, w = 0, h = 0;
-    bool opaque = false;  // every pixel: copied without blending
-};
-
-// A picture rasterised at w x h pixels, held as tiles; sprites keep only the
-// non-transparent part of each tile, so wide, mostly empty layers cost little
-// to draw, and rows opaque all across are tiles of their own, drawn without
-// blending. `opaque`: every pixel of the picture is.
+// A picture rasterised at w x h pixels, held as tiles (see tiles.hpp): its
+// transparent parts are left out, its opaque parts copied straight.
+// `opaque`: every pixel of the picture is.
 struct Picture {
     std::shared_ptr<const std::vector<Tile>> tiles;
     int w = 0, h = 0;
@@ -54,20 +43,25 @@ struct Picture {
     explicit operator bool() const { return tiles && !tiles->empty(); }
 };
 
+// How a picture is drawn, which decides how it is kept.
+struct Look {
+    SDL_RendererFlip flip = SDL_FLIP_NONE;  // mirrored
+    Cut cut = Cut::Pieces;
+};
+
 class ArtCache {
 public:
-    ArtCache(SDL_Renderer* r, std::filesystem::path art_dir);
+    ArtCache(SDL_Renderer* r, std::filesystem::path art_dir, TextureFormats formats = {});
     ~ArtCache();
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
 
-    // The sprite drawn at about w x h output pixels, mirrored as `flip` says;
-    // empty when there is no usable SVG. `whole` keeps the transparent
-    // margins (scrolled materials).
-    Picture sprite(const std::string& name, int w, int h, bool whole = false, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    // The sprite drawn at about w x h output pixels; empty when there is no
+    // usable SVG.
+    Picture sprite(const std::string& name, int w, int h, Look look = {});
     bool exists(const std::string& name);
     // A white rounded rectangle (tint it with colour mod) with a faint darker rim.
-    Picture rounded(int w, int h, float radius);
+    Picture rounded(int w, int h, float radius, Look look = {});
     // A texture from SVG source text, cached under key.
     Picture svg(const std::string& key, const std::string& source, int w, int h);
     // Frees textures not drawn during the last `keep` frames.
@@ -96,11 +90,12 @@ private:
     // settling); empty when it must be made (then keep() it in *entry).
     Picture cached(const std::string& key, int w, int h_px, Entry*& entry);
     Picture keep(Entry& e, int w, int h_px, Picture pic);
-    Picture rasterise(RsvgHandle* h, int w, int h_px, bool crop, SDL_RendererFlip flip);
-    Picture from_cairo(int w, int h, bool crop, const Paint& paint);
-    bool tile(int x0, int y0, int tw, int th, bool crop, const Paint& paint, std::vector<Tile>& out, bool& opaque);
+    Picture rasterise(RsvgHandle* h, int w, int h_px, Look look);
+    Picture from_cairo(int w, int h, Cut cut, const Paint& paint);
+    bool tile(int x0, int y0, int tw, int th, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque);
 
     SDL_Renderer* renderer_;
+    TextureFormats formats_;
     std::filesystem::path dir_;
     std::map<std::string, RsvgHandle*> handles_;  // null: missing or broken
     std::map<std::string, Entry> textures_;

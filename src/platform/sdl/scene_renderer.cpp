@@ -41,6 +41,27 @@ Color dimmed_look(Color c) {
 }
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// Is a picture drawn over w x h output pixels copied 1:1 (within a pixel)?
+bool one_to_one(const Picture& p, float w, float h) {
+    return std::fabs(w - static_cast<float>(p.w)) <= 1.0f && std::fabs(h - static_cast<float>(p.h)) <= 1.0f;
+}
+
+// The picture `get` gives for drawing over w x h output pixels turned by
+// `angle`, mirrored by `flip`, with an alpha of `alpha`: pieces when copied
+// 1:1, all with alpha when faded, and whole when turned or scaled (a near
+// size while the size settles), since pieces turned or scaled apart would
+// show seams.
+template <class Get>
+Picture pick(Get get, float w, float h, double angle, float alpha, SDL_RendererFlip flip = SDL_FLIP_NONE) {
+    Look look{flip, angle != 0.0 ? Cut::Whole : alpha < 1.0f ? Cut::Faded : Cut::Pieces};
+    Picture p = get(look);
+    if (p && look.cut != Cut::Whole && !one_to_one(p, w, h)) {
+        look.cut = Cut::Whole;
+        p = get(look);
+    }
+    return p;
+}
+
 Vec2 world_scale(const Object& o) {
     Vec2 s{1, 1};
     for (const Object* p = &o; p; p = p->parent()) s = {s.x * p->local_scale().x, s.y * p->local_scale().y};
@@ -69,9 +90,9 @@ Color pastel_for(const std::string& name) {
     return {r + m, g + m, b + m, 1.0f};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir)
+SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir, Uint32 output)
     : r_(r),
-      art_(std::make_unique<ArtCache>(r, art_dir)),
+      art_(std::make_unique<ArtCache>(r, art_dir, TextureFormats::for_output(r, output))),
       fonts_(std::make_unique<TtfFonts>()),
       text_(std::make_unique<TextCache>(r, *fonts_)) {}
 
@@ -240,9 +261,11 @@ void SceneRenderer::draw_sprite(Object& o, SpriteDisplay& s) {
                     frac((flip & SDL_FLIP_VERTICAL) ? -m->offset.y : m->offset.y)};
     double angle = -o.world_rotation();
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    if (Picture t = art_->sprite(s.sprite.name, iw, ih, m != nullptr, static_cast<SDL_RendererFlip>(flip))) {
+    auto art = [&](Look look) { return art_->sprite(s.sprite.name, iw, ih, look); };
+    auto plain = [&](Look look) { return art_->rounded(iw, ih, std::min(w, h) * 0.18f, look); };
+    if (Picture t = pick(art, w, h, angle, s.color.a, static_cast<SDL_RendererFlip>(flip))) {
         quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, shift, s.color);
-    } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.18f)) {
+    } else if (Picture t = pick(plain, w, h, angle, s.color.a)) {
         quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, {0, 0}, times(pastel_for(s.sprite.name), s.color));
     }
 }
@@ -295,15 +318,17 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
         int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
         auto* m = o.get<Material>();
         Vec2 shift = m ? Vec2{frac(m->offset.x), frac(m->offset.y)} : Vec2{0, 0};
+        auto art = [&](Look look) { return art_->sprite(name, iw, ih, look); };
+        auto plain = [&](Look look) { return art_->rounded(iw, ih, std::min(w, h) * 0.25f, look); };
         if (name.empty()) {
             if (round_plain) {
-                if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) quad(t, tl.x, tl.y, w, h, 0, {0, 0}, col);
+                if (Picture t = pick(plain, w, h, 0, col.a)) quad(t, tl.x, tl.y, w, h, 0, {0, 0}, col);
             } else {
                 fill(c.x, c.y, sz.x, sz.y, col);
             }
-        } else if (Picture t = art_->sprite(name, iw, ih, m != nullptr)) {
+        } else if (Picture t = pick(art, w, h, 0, col.a)) {
             quad(t, tl.x, tl.y, w, h, 0, shift, col);
-        } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) {
+        } else if (Picture t = pick(plain, w, h, 0, col.a)) {
             quad(t, tl.x, tl.y, w, h, 0, {0, 0}, times(pastel_for(name), col));
         }
     };
@@ -322,8 +347,7 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
 
 void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, double angle, Vec2 shift, Color c) {
     // A size within a pixel of the texture's is the texture's: copied, not rescaled.
-    const bool one = std::fabs(w - static_cast<float>(p.w)) <= 1.0f && std::fabs(h - static_cast<float>(p.h)) <= 1.0f;
-    if (one) {
+    if (one_to_one(p, w, h)) {
         x = std::round(x);
         y = std::round(y);
         w = static_cast<float>(p.w);
@@ -392,9 +416,10 @@ void SceneRenderer::fill(float cx, float cy, float w, float h, Color c) {
 void SceneRenderer::rounded(float cx, float cy, float w, float h, float radius, Color c) {
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     float ow = w * vp_.scale, oh = h * vp_.scale;
-    if (Picture t = art_->rounded(static_cast<int>(std::lround(ow)), static_cast<int>(std::lround(oh)),
-                                       radius * vp_.scale))
-        quad(t, tl.x, tl.y, ow, oh, 0, {0, 0}, c);
+    auto plain = [&](Look look) {
+        return art_->rounded(static_cast<int>(std::lround(ow)), static_cast<int>(std::lround(oh)), radius * vp_.scale, look);
+    };
+    if (Picture t = pick(plain, ow, oh, 0, c.a)) quad(t, tl.x, tl.y, ow, oh, 0, {0, 0}, c);
 }
 
 void SceneRenderer::texture(const Picture& t, float cx, float cy, float w, float h, Color c) {

@@ -71,7 +71,8 @@ struct DrawStats {
 
 class SceneRenderer : public Renderer {
 public:
-    SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir);
+    // `output`: the pixel format the renderer draws into (unknown: its window's).
+    SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir, Uint32 output = SDL_PIXELFORMAT_UNKNOWN);
     ~SceneRenderer() override;
 
     // Draws the whole frame, runs before_present, then presents; does

@@ -63,7 +63,8 @@ const char* const kGameUsage =
     "  --screenshot FILE   save scene --shot-scene as PNG after --shot-delay seconds, then quit\n"
     "                      (default: no screenshot)\n"
     "  --shot-scene NAME   the scene --screenshot waits for (default: the start scene)\n"
-    "  --shot-delay S      seconds of that scene before the screenshot (default: 1)\n"
+    "  --shot-delay S      seconds of that scene before the screenshot, in frames of exactly\n"
+    "                      1/60 s, so every run takes the same picture (default: 1)\n"
     "  --bench SCENE       print the work time of --bench-frames frames of SCENE, how many of\n"
     "                      them were presented (the others were unchanged), the frame rate,\n"
     "                      the frames dropped and the pixels drawn, then quit\n"
@@ -628,6 +629,8 @@ int Game::run() {
         bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
         const bool catch_up = woke_still && !input;
         float dt = pacer_.begin(start, fps, catch_up ? kStillPeriod : kMaxFrameTime);
+        // A screenshot's frames are each exactly one frame long: the same picture on every run.
+        if (o_.screenshot) dt = 1.0f / static_cast<float>(fps);
         woke_still = false;
         pointer_->set_modal(sdk_->showing());
         // Keys held in the game let go when the card comes up, as a finger does.
@@ -671,7 +674,7 @@ int Game::run() {
         }
         if (!vsync_paced || !drawn) {
             double wait = pacer_.next_start() - end;
-            if (still_frames >= kStillFrames && o_.bench_scene.empty()) {
+            if (still_frames >= kStillFrames && o_.bench_scene.empty() && !o_.screenshot) {
                 // A screen that has not changed for a while and gets no input
                 // runs fewer frames, waking at once for input.
                 wait = start + kStillPeriod - end;

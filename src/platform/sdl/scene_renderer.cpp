@@ -27,12 +27,8 @@ bool same_rect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y 
 bool same_frect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool same_colour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// Does an opaque command paint every pixel of the picture?
-bool covers(const DrawCmd& c, const SDL_Rect& pic) {
-    if (c.blend != SDL_BLENDMODE_NONE || c.kind == DrawCmd::Kind::CopyEx || !same_rect(c.clip, pic)) return false;
-    if (c.kind == DrawCmd::Kind::Fill && c.colour.a != 255) return false;
-    return c.dst.x <= static_cast<float>(pic.x) && c.dst.y <= static_cast<float>(pic.y) &&
-           c.dst.x + c.dst.w >= static_cast<float>(pic.x + pic.w) && c.dst.y + c.dst.h >= static_cast<float>(pic.y + pic.h);
+SDL_Rect whole_pixels(const SDL_FRect& r) {
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
 }
 
 Color pressed_look(Color c) { return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a}; }
@@ -178,23 +174,87 @@ void SceneRenderer::build(Engine& e) {
     }
 }
 
-void SceneRenderer::execute() {
-    // Everything under the last opaque layer over the whole picture is hidden.
-    std::size_t first = 0;
-    for (std::size_t i = cmds_.size(); i-- > 0;) {
-        if (covers(cmds_[i], picture_)) {
-            first = i;
-            break;
+void cull_hidden(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawCmd>& out) {
+    out.clear();
+    const int gw = (w + kCoverCell - 1) / kCoverCell, gh = (h + kCoverCell - 1) / kCoverCell;
+    // Cells wholly painted over by the opaque commands after the one at hand.
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
+    auto cell = [&](int cx, int cy) -> std::uint8_t& {
+        return covered[static_cast<std::size_t>(cy) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(cx)];
+    };
+    const SDL_Rect output{0, 0, w, h};
+    for (std::size_t i = in.size(); i-- > 0;) {
+        const DrawCmd& c = in[i];
+        if (c.kind == DrawCmd::Kind::CopyEx) {
+            out.push_back(c);  // turned: where it lands is not a rectangle
+            continue;
         }
+        SDL_Rect area = whole_pixels(c.dst), seen;
+        if (!SDL_IntersectRect(&area, c.clip.w > 0 ? &c.clip : &output, &seen) || !SDL_IntersectRect(&seen, &output, &seen))
+            continue;
+        const int cx0 = seen.x / kCoverCell, cx1 = (seen.x + seen.w - 1) / kCoverCell;
+        const int cy0 = seen.y / kCoverCell, cy1 = (seen.y + seen.h - 1) / kCoverCell;
+        const bool one = c.kind == DrawCmd::Kind::Fill || c.src.w == 0 || (c.src.w == area.w && c.src.h == area.h);
+        // Bands of cell rows with something uncovered; a scaled copy is kept
+        // whole (clipping it would move what it samples).
+        const std::size_t before = out.size();
+        bool any = false;
+        for (int cy = cy0; cy <= cy1;) {
+            auto open = [&](int row, int& x0, int& x1) {
+                x0 = cx1 + 1;
+                x1 = cx0 - 1;
+                for (int cx = cx0; cx <= cx1; ++cx)
+                    if (!cell(cx, row)) {
+                        x0 = std::min(x0, cx);
+                        x1 = cx;
+                    }
+                return x0 <= x1;
+            };
+            int x0, x1;
+            if (!open(cy, x0, x1)) {
+                ++cy;
+                continue;
+            }
+            int end = cy, a, b;
+            while (end + 1 <= cy1 && open(end + 1, a, b)) {
+                x0 = std::min(x0, a);
+                x1 = std::max(x1, b);
+                ++end;
+            }
+            any = true;
+            if (one) {
+                SDL_Rect band{x0 * kCoverCell, cy * kCoverCell, (x1 - x0 + 1) * kCoverCell, (end - cy + 1) * kCoverCell};
+                SDL_IntersectRect(&band, &seen, &band);
+                DrawCmd piece = c;
+                if (!same_rect(band, seen)) piece.clip = band;
+                out.push_back(piece);
+            }
+            cy = end + 1;
+        }
+        if (!any) continue;
+        if (!one) out.push_back(c);
+        // Pieces were found from the bottom band up: keep them in drawing order.
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+        const bool opaque = c.blend == SDL_BLENDMODE_NONE;
+        if (!opaque) continue;
+        // The cells this one paints in full.
+        const int fx0 = (seen.x + kCoverCell - 1) / kCoverCell, fx1 = (seen.x + seen.w) / kCoverCell;
+        const int fy0 = (seen.y + kCoverCell - 1) / kCoverCell, fy1 = (seen.y + seen.h) / kCoverCell;
+        for (int cy = fy0; cy < fy1; ++cy)
+            for (int cx = fx0; cx < fx1; ++cx) cell(cx, cy) = 1;
     }
+    std::reverse(out.begin(), out.end());
+}
+
+void SceneRenderer::execute() {
+    // What later opaque drawing covers is not drawn.
+    cull_hidden(cmds_, out_w_, out_h_, shown_);
     SDL_Rect clip{-1, -1, -1, -1};
     ++stats_.frames;
     const SDL_Rect output{0, 0, out_w_, out_h_};
-    for (std::size_t i = first; i < cmds_.size(); ++i) {
-        const DrawCmd& c = cmds_[i];
+    for (const DrawCmd& c : shown_) {
         ++stats_.commands;
-        SDL_Rect shown, area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
-                             static_cast<int>(c.dst.h)};
+        SDL_Rect shown, area = whole_pixels(c.dst);
         if (SDL_IntersectRect(&area, c.clip.w > 0 ? &c.clip : &output, &shown)) {
             auto px = static_cast<std::uint64_t>(shown.w) * static_cast<std::uint64_t>(shown.h);
             if (c.kind == DrawCmd::Kind::Fill) stats_.filled_px += px;
@@ -218,8 +278,7 @@ void SceneRenderer::execute() {
                 SDL_SetTextureBlendMode(c.texture, c.blend);
                 const SDL_Rect* src = c.src.w > 0 ? &c.src : nullptr;
                 if (c.kind == DrawCmd::Kind::Copy) {
-                    SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
-                                 static_cast<int>(c.dst.h)};
+                    SDL_Rect dst = whole_pixels(c.dst);
                     SDL_RenderCopy(r_, c.texture, src, &dst);
                 } else {
                     SDL_RenderCopyExF(r_, c.texture, src, &c.dst, c.angle, &c.centre, SDL_FLIP_NONE);

@@ -69,6 +69,13 @@ struct DrawStats {
     std::uint64_t frames = 0, commands = 0, copied_px = 0, blended_px = 0, filled_px = 0;
 };
 
+// The part of a draw list for a w x h output that shows, in `out`: a command
+// wholly under later opaque ones is left out, and a fill or 1:1 copy partly
+// under them is clipped to the bands of rows where it shows (hidden parts
+// are found in cells of kCoverCell pixels).
+constexpr int kCoverCell = 8;
+void cull_hidden(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawCmd>& out);
+
 class SceneRenderer : public Renderer {
 public:
     // `output`: the pixel format the renderer draws into (unknown: its window's).
@@ -127,7 +134,7 @@ private:
     void execute();
     void push(DrawCmd c);
 
-    std::vector<DrawCmd> cmds_, last_;
+    std::vector<DrawCmd> cmds_, last_, shown_;
     // What draw_world and draw_ui sort, kept to save allocations.
     struct WorldItem {
         int order;

@@ -115,7 +115,7 @@ Picture ArtCache::from_cairo(int w, int hp, Cut cut, const Paint& paint) {
     for (int y0 = 0; y0 < hp; y0 += kTileSide) {
         for (int x0 = 0; x0 < w; x0 += kTileSide) {
             if (!tile(x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0), cut, paint, *tiles, opaque)) {
-                for (const Tile& t : *tiles) SDL_DestroyTexture(t.texture);
+                destroy(*tiles);
                 return {};
             }
         }

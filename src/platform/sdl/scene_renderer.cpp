@@ -1,6 +1,7 @@
 #include "platform/sdl/scene_renderer.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/animation.hpp"
@@ -88,9 +89,10 @@ Color pastel_for(const std::string& name) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir, Uint32 output)
     : r_(r),
-      art_(std::make_unique<ArtCache>(r, art_dir, TextureFormats::for_output(r, output))),
+      formats_(TextureFormats::for_output(r, output)),
+      art_(std::make_unique<ArtCache>(r, art_dir, formats_)),
       fonts_(std::make_unique<TtfFonts>()),
-      text_(std::make_unique<TextCache>(r, *fonts_)) {}
+      text_(std::make_unique<TextCache>(r, *fonts_, formats_)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -174,14 +176,57 @@ void SceneRenderer::build(Engine& e) {
     }
 }
 
-void cull_hidden(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawCmd>& out) {
+namespace {
+
+// The bits (8 * row + column) of the cells of a rectangle: the cells inside
+// it are whole; those on its edges keep the rows and columns it reaches.
+struct CellMasks {
+    int cx0, cx1, cy0, cy1;               // the cells it touches
+    std::uint64_t left, right, top, bottom;  // the edge cells' columns and rows
+
+    explicit CellMasks(const SDL_Rect& r) {
+        constexpr int k = Occluder::kCell;
+        cx0 = r.x / k;
+        cx1 = (r.x + r.w - 1) / k;
+        cy0 = r.y / k;
+        cy1 = (r.y + r.h - 1) / k;
+        auto cols = [](int c0, int c1) { return (((1ull << (c1 - c0)) - 1) << c0) * 0x0101010101010101ull; };
+        auto rows = [](int r0, int r1) { return r1 - r0 == 8 ? ~0ull : ((1ull << (8 * (r1 - r0))) - 1) << (8 * r0); };
+        left = cols(r.x - cx0 * k, std::min(k, r.x + r.w - cx0 * k));
+        right = cols(std::max(0, r.x - cx1 * k), r.x + r.w - cx1 * k);
+        top = rows(r.y - cy0 * k, std::min(k, r.y + r.h - cy0 * k));
+        bottom = rows(std::max(0, r.y - cy1 * k), r.y + r.h - cy1 * k);
+    }
+    std::uint64_t row(int cy) const { return (cy == cy0 ? top : ~0ull) & (cy == cy1 ? bottom : ~0ull); }
+    std::uint64_t at(int cx, std::uint64_t row_bits) const {
+        return row_bits & (cx == cx0 ? left : ~0ull) & (cx == cx1 ? right : ~0ull);
+    }
+};
+
+}  // namespace
+
+namespace {
+// The first cell from x up to `last` whose bit in `bits` is `set` (last + 1: none).
+int next_bit(const std::uint64_t* bits, int x, int last, bool set) {
+    while (x <= last) {
+        std::uint64_t word = bits[x / 64];
+        if (!set) word = ~word;
+        word >>= x % 64;
+        if (word) return std::min(last + 1, x + std::countr_zero(word));
+        x = (x / 64 + 1) * 64;
+    }
+    return last + 1;
+}
+}  // namespace
+
+void Occluder::visible(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawCmd>& out) {
     out.clear();
-    const int gw = (w + kCoverCell - 1) / kCoverCell, gh = (h + kCoverCell - 1) / kCoverCell;
-    // Cells wholly painted over by the opaque commands after the one at hand.
-    std::vector<std::uint8_t> covered(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
-    auto cell = [&](int cx, int cy) -> std::uint8_t& {
-        return covered[static_cast<std::size_t>(cy) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(cx)];
-    };
+    const int gw = (w + kCell - 1) / kCell, gh = (h + kCell - 1) / kCell, fw = (gw + 63) / 64;
+    // The pixels painted over by the opaque commands after the one at hand:
+    // a bit for each cell painted in full, and the painted pixels of the
+    // others.
+    full_.assign(static_cast<std::size_t>(fw) * static_cast<std::size_t>(gh), 0);
+    partly_.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
     const SDL_Rect output{0, 0, w, h};
     for (std::size_t i = in.size(); i-- > 0;) {
         const DrawCmd& c = in[i];
@@ -192,63 +237,107 @@ void cull_hidden(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawC
         SDL_Rect area = whole_pixels(c.dst), seen;
         if (!SDL_IntersectRect(&area, c.clip.w > 0 ? &c.clip : &output, &seen) || !SDL_IntersectRect(&seen, &output, &seen))
             continue;
-        const int cx0 = seen.x / kCoverCell, cx1 = (seen.x + seen.w - 1) / kCoverCell;
-        const int cy0 = seen.y / kCoverCell, cy1 = (seen.y + seen.h - 1) / kCoverCell;
+        const CellMasks m(seen);
+        // Where something of `seen` shows: runs of cells along each cell row
+        // (gaps of fewer than kGap covered cells are bridged), a run carrying
+        // on the piece of the row above when both ends are near its ends; a
+        // scaled copy is kept whole (clipping it would move what it samples).
         const bool one = c.kind == DrawCmd::Kind::Fill || c.src.w == 0 || (c.src.w == area.w && c.src.h == area.h);
-        // Bands of cell rows with something uncovered; a scaled copy is kept
-        // whole (clipping it would move what it samples).
-        const std::size_t before = out.size();
+        open_.clear();
         bool any = false;
-        for (int cy = cy0; cy <= cy1;) {
-            auto open = [&](int row, int& x0, int& x1) {
-                x0 = cx1 + 1;
-                x1 = cx0 - 1;
-                for (int cx = cx0; cx <= cx1; ++cx)
-                    if (!cell(cx, row)) {
-                        x0 = std::min(x0, cx);
-                        x1 = cx;
-                    }
-                return x0 <= x1;
+        auto close = [&](const SDL_Rect& cells) {
+            SDL_Rect band{cells.x * kCell, cells.y * kCell, cells.w * kCell, cells.h * kCell};
+            SDL_IntersectRect(&band, &seen, &band);
+            DrawCmd piece = c;
+            if (!same_rect(band, seen)) piece.clip = band;
+            out.push_back(piece);
+        };
+        for (int cy = m.cy0; cy <= m.cy1; ++cy) {
+            const std::uint64_t* full = full_.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(fw);
+            const std::uint64_t* part = partly_.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(gw);
+            const std::uint64_t need = m.row(cy);
+            // A cell shows unless painted in full or in every pixel `seen` has there.
+            auto shows = [&](int cx) {
+                if ((full[cx / 64] >> (cx % 64)) & 1) return false;
+                return need == ~0ull && cx != m.cx0 && cx != m.cx1 ? true : (m.at(cx, need) & ~part[cx]) != 0;
             };
-            int x0, x1;
-            if (!open(cy, x0, x1)) {
-                ++cy;
-                continue;
+            // The next cell from x that shows (m.cx1 + 1: none); cells inside
+            // the rectangle's rows and columns show when not painted in full.
+            auto next_shown = [&](int x) {
+                while (x <= m.cx1) {
+                    if (need == ~0ull && x > m.cx0 && x < m.cx1) {
+                        const int y = next_bit(full, x, m.cx1 - 1, false);
+                        if (y < m.cx1) return y;
+                        x = m.cx1;
+                    }
+                    if (shows(x)) return x;
+                    ++x;
+                }
+                return m.cx1 + 1;
+            };
+            next_.clear();
+            for (int cx = next_shown(m.cx0); cx <= m.cx1;) {
+                // The run goes on while the covered cells between shown ones are fewer than kGap.
+                int end = cx;
+                for (int x = next_shown(cx + 1); x <= m.cx1 && x - end <= kGap; x = next_shown(x + 1)) {
+                    // A run of cells that all show: skip to its end.
+                    end = need == ~0ull && x < m.cx1 ? std::max(x, std::min(m.cx1 - 1, next_bit(full, x, m.cx1 - 1, true) - 1)) : x;
+                    x = end;
+                }
+                any = true;
+                SDL_Rect run{cx, cy, end - cx + 1, 1};
+                // It carries on an open piece whose ends are within kGap cells of its own.
+                auto same = std::find_if(open_.begin(), open_.end(), [&](const SDL_Rect& p) {
+                    return std::abs(p.x - run.x) <= kGap && std::abs(p.x + p.w - run.x - run.w) <= kGap;
+                });
+                if (same != open_.end()) {
+                    const int x0 = std::min(same->x, run.x), x1 = std::max(same->x + same->w, run.x + run.w);
+                    run = {x0, same->y, x1 - x0, cy - same->y + 1};
+                    open_.erase(same);
+                }
+                next_.push_back(run);
+                cx = next_shown(end + 1);
             }
-            int end = cy, a, b;
-            while (end + 1 <= cy1 && open(end + 1, a, b)) {
-                x0 = std::min(x0, a);
-                x1 = std::max(x1, b);
-                ++end;
-            }
-            any = true;
-            if (one) {
-                SDL_Rect band{x0 * kCoverCell, cy * kCoverCell, (x1 - x0 + 1) * kCoverCell, (end - cy + 1) * kCoverCell};
-                SDL_IntersectRect(&band, &seen, &band);
-                DrawCmd piece = c;
-                if (!same_rect(band, seen)) piece.clip = band;
-                out.push_back(piece);
-            }
-            cy = end + 1;
+            // Pieces no run of this row carried on are finished.
+            if (one)
+                for (const SDL_Rect& p : open_) close(p);
+            std::swap(open_, next_);
         }
         if (!any) continue;
-        if (!one) out.push_back(c);
-        // Pieces were found from the bottom band up: keep them in drawing order.
-        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
-        const bool opaque = c.blend == SDL_BLENDMODE_NONE;
-        if (!opaque) continue;
-        // The cells this one paints in full.
-        const int fx0 = (seen.x + kCoverCell - 1) / kCoverCell, fx1 = (seen.x + seen.w) / kCoverCell;
-        const int fy0 = (seen.y + kCoverCell - 1) / kCoverCell, fy1 = (seen.y + seen.h) / kCoverCell;
-        for (int cy = fy0; cy < fy1; ++cy)
-            for (int cx = fx0; cx < fx1; ++cx) cell(cx, cy) = 1;
+        if (one)
+            for (const SDL_Rect& p : open_) close(p);
+        else
+            out.push_back(c);
+        if (c.blend != SDL_BLENDMODE_NONE) continue;
+        for (int cy = m.cy0; cy <= m.cy1; ++cy) {
+            std::uint64_t* full = full_.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(fw);
+            std::uint64_t* part = partly_.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(gw);
+            const std::uint64_t need = m.row(cy);
+            auto paint = [&](int cx, std::uint64_t bits) {
+                part[cx] |= bits;
+                if (part[cx] == ~0ull) full[cx / 64] |= 1ull << (cx % 64);
+            };
+            if (need != ~0ull) {
+                for (int cx = m.cx0; cx <= m.cx1; ++cx) paint(cx, m.at(cx, need));
+                continue;
+            }
+            paint(m.cx0, m.at(m.cx0, need));
+            if (m.cx1 != m.cx0) paint(m.cx1, m.at(m.cx1, need));
+            // The cells inside are painted in full: their bits, a word at a time.
+            for (int x = m.cx0 + 1; x < m.cx1;) {
+                const int n = std::min(64 - x % 64, m.cx1 - x);
+                full[x / 64] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << (x % 64);
+                x += n;
+            }
+        }
     }
+    // Found from the top of the stack down; pieces of one command do not overlap.
     std::reverse(out.begin(), out.end());
 }
 
 void SceneRenderer::execute() {
     // What later opaque drawing covers is not drawn.
-    cull_hidden(cmds_, out_w_, out_h_, shown_);
+    occluder_.visible(cmds_, out_w_, out_h_, shown_);
     SDL_Rect clip{-1, -1, -1, -1};
     ++stats_.frames;
     const SDL_Rect output{0, 0, out_w_, out_h_};
@@ -495,21 +584,23 @@ void SceneRenderer::text(const void* owner, const std::string& s, float cx, floa
     if (bw < 1 || bh < 1) return;
     // The colour is in the texture: a plain copy, no modulation.
     const TextImage& img = text_->get(owner, s, bw, bh, px, align, colour_bytes(c));
-    if (!img.texture) return;
+    if (img.tiles.empty()) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     tl = {std::round(tl.x), std::round(tl.y)};
     // Nothing leaves the box: glyph overhangs, or text that overflows even at the smallest size.
     SDL_Rect box{static_cast<int>(tl.x), static_cast<int>(tl.y), bw, bh}, both;
     if (SDL_IntersectRect(&picture_, &box, &both)) {
+        clip_ = both;
+        const float x = static_cast<float>(std::lround(tl.x + img.x)), y = static_cast<float>(std::lround(tl.y + img.y));
         DrawCmd cmd;
         cmd.kind = DrawCmd::Kind::Copy;
-        cmd.blend = SDL_BLENDMODE_BLEND;
-        cmd.texture = img.texture;
-        cmd.serial = img.serial;
-        cmd.dst = {static_cast<float>(std::lround(tl.x + img.x)), static_cast<float>(std::lround(tl.y + img.y)),
-                   static_cast<float>(img.w), static_cast<float>(img.h)};
-        clip_ = both;
-        push(cmd);
+        for (const Tile& t : img.tiles) {
+            cmd.blend = t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            cmd.texture = t.texture;
+            cmd.serial = t.serial;
+            cmd.dst = {x + static_cast<float>(t.x), y + static_cast<float>(t.y), static_cast<float>(t.w), static_cast<float>(t.h)};
+            push(cmd);
+        }
     }
     set_clip_to_picture();
 }

@@ -69,12 +69,21 @@ struct DrawStats {
     std::uint64_t frames = 0, commands = 0, copied_px = 0, blended_px = 0, filled_px = 0;
 };
 
-// The part of a draw list for a w x h output that shows, in `out`: a command
-// wholly under later opaque ones is left out, and a fill or 1:1 copy partly
-// under them is clipped to the bands of rows where it shows (hidden parts
-// are found in cells of kCoverCell pixels).
-constexpr int kCoverCell = 8;
-void cull_hidden(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawCmd>& out);
+// Finds the part of a draw list that shows: a command wholly under later
+// opaque ones (fills and copies without blending) is left out, and a fill or
+// 1:1 copy partly under them is clipped to the bands of rows where it shows.
+// What is covered is known to the pixel, kept in cells of kCell x kCell.
+class Occluder {
+public:
+    static constexpr int kCell = 8;
+    static constexpr int kGap = 4;
+    // The commands of `in` (for a w x h output) that show, into `out`.
+    void visible(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawCmd>& out);
+
+private:
+    std::vector<std::uint64_t> full_, partly_;
+    std::vector<SDL_Rect> open_, next_;  // pieces being found, in cells
+};
 
 class SceneRenderer : public Renderer {
 public:
@@ -135,6 +144,7 @@ private:
     void push(DrawCmd c);
 
     std::vector<DrawCmd> cmds_, last_, shown_;
+    Occluder occluder_;
     // What draw_world and draw_ui sort, kept to save allocations.
     struct WorldItem {
         int order;
@@ -155,6 +165,7 @@ private:
     DrawStats stats_;
 
     SDL_Renderer* r_;
+    TextureFormats formats_;
     std::unique_ptr<ArtCache> art_;
     std::unique_ptr<TtfFonts> fonts_;
     std::unique_ptr<TextCache> text_;

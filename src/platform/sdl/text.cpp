@@ -204,7 +204,7 @@ SDL_Surface* TtfFonts::render(Face face, int px, bool rtl, std::string_view utf8
 }
 
 TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h,
-                        SDL_Color colour) {
+                        SDL_Color colour, const TextureFormats& formats) {
     TextImage img;
     img.px = layout.px;
     img.clipped = !layout.fits;
@@ -252,10 +252,13 @@ TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layo
         }
     }
     bake_colour(dst, colour);
-    img.texture = SDL_CreateTextureFromSurface(r, dst);
+    const bool ok = make_tiles(r, formats, static_cast<const Uint32*>(dst->pixels), dst->pitch / 4, w, h, 0, 0,
+                               Cut::Pieces, img.tiles);
     SDL_FreeSurface(dst);
-    if (!img.texture) return img;
-    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    if (!ok) {
+        destroy(img.tiles);
+        return img;
+    }
     img.w = w;
     img.h = h;
     img.x = min_x - static_cast<float>(pad);
@@ -279,8 +282,7 @@ void bake_colour(SDL_Surface* s, SDL_Color c) {
 TextCache::~TextCache() { clear(); }
 
 void TextCache::clear() {
-    for (auto& [k, e] : entries_)
-        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+    for (auto& [k, e] : entries_) destroy(e.image.tiles);
     entries_.clear();
 }
 
@@ -295,15 +297,15 @@ const TextImage& TextCache::get(const void* owner, const std::string& text, int 
             e.used = frame_;
             return e.image;
         }
-        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+        destroy(e.image.tiles);
         entries_.erase(it);
     }
     TextLayout layout = layout_text(fonts_, text, static_cast<float>(box_w), static_cast<float>(box_h), px, align,
                                     std::min(px, 8));
     Entry e{text, box_w, box_h, px, align, colour,
-            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h), colour),
+            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h), colour,
+                          formats_),
             frame_};
-    if (e.image.texture) e.image.serial = next_texture_serial();
     return entries_.emplace(owner, std::move(e)).first->second.image;
 }
 
@@ -311,7 +313,7 @@ void TextCache::end_frame(long keep) {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.used > keep) {
-            if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+            destroy(it->second.image.tiles);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -136,6 +136,11 @@ std::uint64_t next_texture_serial() {
     return ++n;
 }
 
+void destroy(std::vector<Tile>& tiles) {
+    for (const Tile& t : tiles) SDL_DestroyTexture(t.texture);
+    tiles.clear();
+}
+
 TextureFormats TextureFormats::for_output(SDL_Renderer* r, Uint32 output) {
     if (output == SDL_PIXELFORMAT_UNKNOWN)
         if (SDL_Window* w = SDL_RenderGetWindow(r)) output = SDL_GetWindowPixelFormat(w);

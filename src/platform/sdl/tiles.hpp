@@ -39,6 +39,9 @@ struct TextureFormats {
     static TextureFormats for_output(SDL_Renderer* r, Uint32 output = SDL_PIXELFORMAT_UNKNOWN);
 };
 
+// Frees the tiles' textures and empties the list.
+void destroy(std::vector<Tile>& tiles);
+
 // How a picture is cut.
 enum class Cut : std::uint8_t {
     Pieces,  // opaque parts copied straight, the rest blended, transparent parts left out

@@ -32,6 +32,17 @@ SDL_Rect whole_pixels(const SDL_FRect& r) {
     return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
 }
 
+// Is c a fill or a copy of its source 1:1 (not scaled, not turned)?
+bool one_to_one(const DrawCmd& c) {
+    if (c.kind == DrawCmd::Kind::Fill) return true;
+    if (c.kind == DrawCmd::Kind::CopyEx) return false;
+    const SDL_Rect d = whole_pixels(c.dst);
+    if (c.src.w > 0) return c.src.w == d.w && c.src.h == d.h;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    return tw == d.w && th == d.h;
+}
+
 Color pressed_look(Color c) { return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a}; }
 Color dimmed_look(Color c) {
     return {c.r * 0.55f + 0.45f * 0.62f, c.g * 0.55f + 0.45f * 0.62f, c.b * 0.55f + 0.45f * 0.62f, c.a * 0.6f};
@@ -92,7 +103,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_d
       formats_(TextureFormats::for_output(r, output)),
       art_(std::make_unique<ArtCache>(r, art_dir, formats_)),
       fonts_(std::make_unique<TtfFonts>()),
-      text_(std::make_unique<TextCache>(r, *fonts_, formats_)) {}
+      text_(std::make_unique<TextCache>(r, *fonts_, formats_)) {
+    SDL_RendererInfo info{};
+    keeps_picture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -107,9 +121,17 @@ void SceneRenderer::draw(Engine& engine) {
     bool same = !dirty_ && out_w_ == last_w_ && out_h_ == last_h_ && cmds_.size() == last_.size() &&
                 std::equal(cmds_.begin(), cmds_.end(), last_.begin(), [](const DrawCmd& a, const DrawCmd& b) { return a.same(b); });
     if (!same) {
-        execute();
+        SDL_Window* window = SDL_RenderGetWindow(r_);
+        const bool part = keeps_picture_ && !dirty_ && out_w_ == last_w_ && out_h_ == last_h_ &&
+                          changed_areas(last_, cmds_, out_w_, out_h_, changed_);
+        execute(part ? &changed_ : nullptr);
         if (before_present) before_present(r_);
-        SDL_RenderPresent(r_);
+        if (part && window) {
+            SDL_RenderFlush(r_);
+            SDL_UpdateWindowSurfaceRects(window, changed_.data(), static_cast<int>(changed_.size()));
+        } else {
+            SDL_RenderPresent(r_);
+        }
         ++presented_;
         std::swap(cmds_, last_);
         last_w_ = out_w_;
@@ -242,7 +264,7 @@ void Occluder::visible(const std::vector<DrawCmd>& in, int w, int h, std::vector
         // (gaps of fewer than kGap covered cells are bridged), a run carrying
         // on the piece of the row above when both ends are near its ends; a
         // scaled copy is kept whole (clipping it would move what it samples).
-        const bool one = c.kind == DrawCmd::Kind::Fill || c.src.w == 0 || (c.src.w == area.w && c.src.h == area.h);
+        const bool one = one_to_one(c);
         open_.clear();
         bool any = false;
         auto close = [&](const SDL_Rect& cells) {
@@ -335,44 +357,198 @@ void Occluder::visible(const std::vector<DrawCmd>& in, int w, int h, std::vector
     std::reverse(out.begin(), out.end());
 }
 
-void SceneRenderer::execute() {
+namespace {
+
+// The output pixels a command may change.
+SDL_Rect footprint(const DrawCmd& c, const SDL_Rect& output) {
+    SDL_Rect area = whole_pixels(c.dst);
+    if (c.kind == DrawCmd::Kind::CopyEx) {
+        // Turned about its centre: the square round the circle through its corners.
+        const float cx = c.dst.x + c.centre.x, cy = c.dst.y + c.centre.y;
+        float r = 0;
+        for (float x : {c.dst.x, c.dst.x + c.dst.w})
+            for (float y : {c.dst.y, c.dst.y + c.dst.h}) r = std::max(r, std::hypot(x - cx, y - cy));
+        area = {static_cast<int>(std::floor(cx - r)) - 1, static_cast<int>(std::floor(cy - r)) - 1,
+                static_cast<int>(std::ceil(2 * r)) + 3, static_cast<int>(std::ceil(2 * r)) + 3};
+    }
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&area, c.clip.w > 0 ? &c.clip : &output, &out) || !SDL_IntersectRect(&out, &output, &out))
+        return {0, 0, 0, 0};
+    return out;
+}
+
+std::uint64_t hash_of(const DrawCmd& c) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto bits = [](float f) { return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)); };
+    mix(static_cast<std::uint64_t>(c.kind) | static_cast<std::uint64_t>(c.blend) << 8);
+    mix(c.serial);
+    mix(static_cast<std::uint64_t>(c.colour.r) | c.colour.g << 8 | c.colour.b << 16 | static_cast<std::uint64_t>(c.colour.a) << 24);
+    for (int v : {c.clip.x, c.clip.y, c.clip.w, c.clip.h, c.src.x, c.src.y, c.src.w, c.src.h}) mix(static_cast<std::uint32_t>(v));
+    for (float v : {c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.centre.x, c.centre.y}) mix(bits(v));
+    mix(std::bit_cast<std::uint64_t>(c.angle));
+    return h;
+}
+
+std::uint64_t area_of(const SDL_Rect& r) { return static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h); }
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Adds r to a few rectangles: joined with one it overlaps, or kept apart
+// while there are few; past kMaxAreas the two whose join grows least are joined.
+void add_area(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            if (SDL_HasIntersection(&areas[i], &r)) {
+                r = joined(areas[i], r);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                again = true;
+                break;
+            }
+        }
+    }
+    areas.push_back(r);
+    if (areas.size() <= kMaxAreas) return;
+    std::size_t bi = 0, bj = 1;
+    std::uint64_t best = ~0ull;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        for (std::size_t j = i + 1; j < areas.size(); ++j) {
+            const std::uint64_t grow = area_of(joined(areas[i], areas[j])) - area_of(areas[i]) - area_of(areas[j]);
+            if (grow < best) {
+                best = grow;
+                bi = i;
+                bj = j;
+            }
+        }
+    SDL_Rect u = joined(areas[bi], areas[bj]);
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bi));
+    add_area(areas, u);
+}
+
+}  // namespace
+
+bool changed_areas(const std::vector<DrawCmd>& before, const std::vector<DrawCmd>& now, int w, int h,
+                   std::vector<SDL_Rect>& out) {
+    out.clear();
+    const SDL_Rect output{0, 0, w, h};
+    const std::uint64_t most = area_of(output) / 2;
+    std::uint64_t total = 0;
+    auto changed = [&](const DrawCmd& c) {
+        const SDL_Rect f = footprint(c, output);
+        total += area_of(f);
+        add_area(out, f);
+        return total <= most;
+    };
+    // Commands both lists have in the same order are matched; each of the
+    // rest changes what is under it. Where the lists part, the shorter way
+    // to meet again is taken: commands of `before` taken away, or commands
+    // of `now` put in (a little way ahead at most).
+    constexpr std::size_t kLookAhead = 64;
+    std::vector<std::uint64_t> old_hashes(before.size()), new_hashes(now.size());
+    for (std::size_t i = 0; i < before.size(); ++i) old_hashes[i] = hash_of(before[i]);
+    for (std::size_t i = 0; i < now.size(); ++i) new_hashes[i] = hash_of(now[i]);
+    auto find = [](const std::vector<std::uint64_t>& hashes, const std::vector<DrawCmd>& list, std::size_t from,
+                   std::uint64_t h, const DrawCmd& c) {
+        for (std::size_t k = from; k < list.size() && k < from + kLookAhead; ++k)
+            if (hashes[k] == h && list[k].same(c)) return k;
+        return list.size();
+    };
+    std::size_t i = 0, j = 0;
+    while (i < now.size() && j < before.size()) {
+        if (new_hashes[i] == old_hashes[j] && now[i].same(before[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::size_t k = find(old_hashes, before, j + 1, new_hashes[i], now[i]);
+        const std::size_t m = find(new_hashes, now, i + 1, old_hashes[j], before[j]);
+        if (k < before.size() && (m == now.size() || k - j <= m - i)) {
+            for (; j < k; ++j)
+                if (!changed(before[j])) return false;
+        } else if (m < now.size()) {
+            for (; i < m; ++i)
+                if (!changed(now[i])) return false;
+        } else {
+            if (!changed(now[i++]) || !changed(before[j++])) return false;
+        }
+    }
+    for (; i < now.size(); ++i)
+        if (!changed(now[i])) return false;
+    for (; j < before.size(); ++j)
+        if (!changed(before[j])) return false;
+    // A scaled or turned copy is drawn whole, never clipped by an area
+    // (clipping it would move what it samples).
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const DrawCmd& c : now) {
+            if (one_to_one(c)) continue;
+            const SDL_Rect f = footprint(c, output);
+            for (const SDL_Rect& a : out) {
+                SDL_Rect both;
+                if (SDL_IntersectRect(&a, &f, &both) && !same_rect(both, f)) {
+                    add_area(out, f);
+                    grown = true;
+                    break;
+                }
+            }
+        }
+    }
+    std::uint64_t sum = 0;
+    for (const SDL_Rect& a : out) sum += area_of(a);
+    return sum <= most;
+}
+
+void SceneRenderer::execute(const std::vector<SDL_Rect>* areas) {
     // What later opaque drawing covers is not drawn.
     occluder_.visible(cmds_, out_w_, out_h_, shown_);
-    SDL_Rect clip{-1, -1, -1, -1};
     ++stats_.frames;
     const SDL_Rect output{0, 0, out_w_, out_h_};
-    for (const DrawCmd& c : shown_) {
-        ++stats_.commands;
-        SDL_Rect shown, area = whole_pixels(c.dst);
-        if (SDL_IntersectRect(&area, c.clip.w > 0 ? &c.clip : &output, &shown)) {
-            auto px = static_cast<std::uint64_t>(shown.w) * static_cast<std::uint64_t>(shown.h);
+    const std::vector<SDL_Rect> everything{output};
+    SDL_Rect clip{-1, -1, -1, -1};
+    for (const SDL_Rect& part : areas ? *areas : everything) {
+        for (const DrawCmd& command : shown_) {
+            DrawCmd c = command;
+            SDL_Rect shown;
+            if (!SDL_IntersectRect(&part, c.clip.w > 0 ? &c.clip : &output, &c.clip)) continue;
+            const SDL_Rect f = footprint(command, output);
+            if (!SDL_IntersectRect(&f, &part, &shown)) continue;
+            if (same_rect(c.clip, output)) c.clip = {0, 0, 0, 0};
+            ++stats_.commands;
+            auto px = area_of(shown);
             if (c.kind == DrawCmd::Kind::Fill) stats_.filled_px += px;
             else if (c.blend == SDL_BLENDMODE_NONE) stats_.copied_px += px;
             else stats_.blended_px += px;
-        }
-        if (!same_rect(c.clip, clip)) {
-            clip = c.clip;
-            SDL_RenderSetClipRect(r_, clip.w > 0 ? &clip : nullptr);
-        }
-        switch (c.kind) {
-            case DrawCmd::Kind::Fill:
-                SDL_SetRenderDrawBlendMode(r_, c.blend);
-                SDL_SetRenderDrawColor(r_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
-                SDL_RenderFillRectF(r_, &c.dst);
-                break;
-            case DrawCmd::Kind::Copy:
-            case DrawCmd::Kind::CopyEx: {
-                SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
-                SDL_SetTextureAlphaMod(c.texture, c.colour.a);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-                const SDL_Rect* src = c.src.w > 0 ? &c.src : nullptr;
-                if (c.kind == DrawCmd::Kind::Copy) {
-                    SDL_Rect dst = whole_pixels(c.dst);
-                    SDL_RenderCopy(r_, c.texture, src, &dst);
-                } else {
-                    SDL_RenderCopyExF(r_, c.texture, src, &c.dst, c.angle, &c.centre, SDL_FLIP_NONE);
+            if (!same_rect(c.clip, clip)) {
+                clip = c.clip;
+                SDL_RenderSetClipRect(r_, clip.w > 0 ? &clip : nullptr);
+            }
+            switch (c.kind) {
+                case DrawCmd::Kind::Fill:
+                    SDL_SetRenderDrawBlendMode(r_, c.blend);
+                    SDL_SetRenderDrawColor(r_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+                    SDL_RenderFillRectF(r_, &c.dst);
+                    break;
+                case DrawCmd::Kind::Copy:
+                case DrawCmd::Kind::CopyEx: {
+                    SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
+                    SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+                    SDL_SetTextureBlendMode(c.texture, c.blend);
+                    const SDL_Rect* src = c.src.w > 0 ? &c.src : nullptr;
+                    if (c.kind == DrawCmd::Kind::Copy) {
+                        SDL_Rect dst = whole_pixels(c.dst);
+                        SDL_RenderCopy(r_, c.texture, src, &dst);
+                    } else {
+                        SDL_RenderCopyExF(r_, c.texture, src, &c.dst, c.angle, &c.centre, SDL_FLIP_NONE);
+                    }
+                    break;
                 }
-                break;
             }
         }
     }

@@ -22,6 +22,8 @@
 // A frame is first written down as a draw list (what texture goes where, in
 // which colour, through which clip); a frame whose list equals the last
 // one's is neither drawn nor presented, until invalidate() (window events).
+// With SDL's software renderer, whose picture stays from frame to frame, a
+// frame that changed in a few places is drawn and presented only there.
 // Pictures are made at the size they are drawn and copied 1:1 (a size within
 // a pixel of the texture's is taken as the texture's); drawing starts at the
 // last opaque layer that covers the whole picture, and the letterbox bars
@@ -85,6 +87,14 @@ private:
     std::vector<SDL_Rect> open_, next_;  // pieces being found, in cells
 };
 
+// Where the output of draw list `now` may differ from that of `before` (for
+// a w x h output), into `out`: at most kMaxAreas rectangles covering the
+// footprint of every command of one list that the other does not have in the
+// same order. False when that is most of the output (draw it all instead).
+constexpr std::size_t kMaxAreas = 8;
+bool changed_areas(const std::vector<DrawCmd>& before, const std::vector<DrawCmd>& now, int w, int h,
+                   std::vector<SDL_Rect>& out);
+
 class SceneRenderer : public Renderer {
 public:
     // `output`: the pixel format the renderer draws into (unknown: its window's).
@@ -139,11 +149,16 @@ private:
     void set_clip_to_picture();
     // Writes the frame's draw list.
     void build(Engine& e);
-    // Draws the draw list.
-    void execute();
+    // Draws the draw list, all of it or (on a picture kept from the last
+    // frame) only inside `areas`.
+    void execute(const std::vector<SDL_Rect>* areas = nullptr);
     void push(DrawCmd c);
 
     std::vector<DrawCmd> cmds_, last_, shown_;
+    std::vector<SDL_Rect> changed_;
+    // The renderer draws into pixels that stay from one frame to the next
+    // (SDL's software renderer): an unchanged part need not be drawn again.
+    bool keeps_picture_ = false;
     Occluder occluder_;
     // What draw_world and draw_ui sort, kept to save allocations.
     struct WorldItem {

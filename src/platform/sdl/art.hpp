@@ -11,6 +11,7 @@
 // shape instead, so scenes stay usable without art.
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <cstdint>
@@ -41,6 +42,12 @@ struct Picture {
     int w = 0, h = 0;
     bool opaque = false;
     explicit operator bool() const { return tiles && !tiles->empty(); }
+    // The picture's own number (its first texture's serial; 0: none).
+    std::uint64_t serial() const { return *this ? tiles->front().serial : 0; }
+    // Is it drawn over w x h output pixels copied 1:1 (within a pixel)?
+    bool fits(float w, float h) const {
+        return std::fabs(w - static_cast<float>(this->w)) <= 1.0f && std::fabs(h - static_cast<float>(this->h)) <= 1.0f;
+    }
 };
 
 // How a picture is drawn, which decides how it is kept.

@@ -49,11 +49,6 @@ Color dimmed_look(Color c) {
 }
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-// Is a picture drawn over w x h output pixels copied 1:1 (within a pixel)?
-bool one_to_one(const Picture& p, float w, float h) {
-    return std::fabs(w - static_cast<float>(p.w)) <= 1.0f && std::fabs(h - static_cast<float>(p.h)) <= 1.0f;
-}
-
 // The picture `get` gives for drawing over w x h output pixels turned by
 // `angle`, mirrored by `flip`, with an alpha of `alpha`: pieces when copied
 // 1:1, all with alpha when faded, and whole when turned or scaled (a near
@@ -63,7 +58,7 @@ template <class Get>
 Picture pick(Get get, float w, float h, double angle, float alpha, SDL_RendererFlip flip = SDL_FLIP_NONE) {
     Look look{flip, angle != 0.0 ? Cut::Whole : alpha < 1.0f ? Cut::Faded : Cut::Pieces};
     Picture p = get(look);
-    if (p && look.cut != Cut::Whole && !one_to_one(p, w, h)) {
+    if (p && look.cut != Cut::Whole && !p.fits(w, h)) {
         look.cut = Cut::Whole;
         p = get(look);
     }
@@ -106,6 +101,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_d
       text_(std::make_unique<TextCache>(r, *fonts_, formats_)) {
     SDL_RendererInfo info{};
     keeps_picture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Composing layers pays where every pixel is the processor's work.
+    if (keeps_picture_) composer_ = std::make_unique<LayerComposer>(r, formats_);
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -150,6 +147,7 @@ void SceneRenderer::render(Engine& engine) {
 }
 
 void SceneRenderer::reset() {
+    if (composer_) composer_->clear();
     art_->clear();
     text_->clear();
     last_.clear();
@@ -564,10 +562,58 @@ void SceneRenderer::draw_world(Engine& e) {
             if (auto* s = component_cast<SpriteDisplay>(c.get()); s && s->enabled()) items.push_back({s->order, o, s});
     }
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
-    for (auto& it : items) draw_sprite(*it.o, *it.s);
+    layers_.clear();
+    for (auto& it : items) add_layer(*it.o, *it.s);
+    groups_.clear();
+    if (composer_) {
+        if (e.scene() != composed_scene_) composer_->clear();
+        composed_scene_ = e.scene();
+        // The world is drawn straight over the background fill.
+        composer_->frame(layers_, colour_bytes(kBackground), groups_);
+    }
+    auto group = groups_.begin();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        if (group != groups_.end() && group->first == i) {
+            draw_group(*group);
+            i += group->count - 1;
+            ++group;
+            continue;
+        }
+        const Layer& l = layers_[i];
+        quad(l.pic, l.x, l.y, l.w, l.h, l.angle, l.shift, l.colour);
+    }
 }
 
-void SceneRenderer::draw_sprite(Object& o, SpriteDisplay& s) {
+void SceneRenderer::draw_group(const LayerComposer::Group& g) {
+    const Composite& c = *g.composite;
+    const Layer& base = layers_[g.first];
+    const int ox = base.left() + c.x, oy = base.top() + c.y;
+    // Where only translucent layers lie, they are drawn as themselves...
+    for (const SDL_Rect& r : c.own) {
+        SDL_Rect place{ox + r.x, oy + r.y, r.w, r.h};
+        if (!SDL_IntersectRect(&place, &picture_, &clip_)) continue;
+        for (std::size_t i = g.first; i < g.first + g.count; ++i) {
+            const Layer& l = layers_[i];
+            const SDL_Rect lr{l.left(), l.top(), l.pic.w, l.pic.h};
+            if (SDL_HasIntersection(&lr, &clip_)) quad(l.pic, l.x, l.y, l.w, l.h, 0, {0, 0}, l.colour);
+        }
+    }
+    set_clip_to_picture();
+    // ...and everywhere else the composed picture holds the final pixels.
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Copy;
+    for (const Tile& t : c.tiles) {
+        const SDL_Rect at{ox + t.x, oy + t.y, t.w, t.h};
+        if (!SDL_HasIntersection(&at, &picture_)) continue;
+        cmd.blend = t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        cmd.texture = t.texture;
+        cmd.serial = t.serial;
+        cmd.dst = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h)};
+        push(cmd);
+    }
+}
+
+void SceneRenderer::add_layer(Object& o, SpriteDisplay& s) {
     if (s.sprite.empty()) return;
     Vec2 p = o.world_position();
     Vec2 sc = world_scale(o);
@@ -587,10 +633,13 @@ void SceneRenderer::draw_sprite(Object& o, SpriteDisplay& s) {
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     auto art = [&](Look look) { return art_->sprite(s.sprite.name, iw, ih, look); };
     auto plain = [&](Look look) { return art_->rounded(iw, ih, std::min(w, h) * 0.18f, look); };
-    if (Picture t = pick(art, w, h, angle, s.color.a, static_cast<SDL_RendererFlip>(flip))) {
-        quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, shift, s.color);
-    } else if (Picture t = pick(plain, w, h, angle, s.color.a)) {
-        quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, {0, 0}, times(pastel_for(s.sprite.name), s.color));
+    Layer l{&s, {}, c.x - w / 2, c.y - h / 2, w, h, angle, shift, s.color};
+    if ((l.pic = pick(art, w, h, angle, s.color.a, static_cast<SDL_RendererFlip>(flip)))) {
+        layers_.push_back(l);
+    } else if ((l.pic = pick(plain, w, h, angle, s.color.a))) {
+        l.shift = {0, 0};
+        l.colour = times(pastel_for(s.sprite.name), s.color);
+        layers_.push_back(l);
     }
 }
 
@@ -671,7 +720,7 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
 
 void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, double angle, Vec2 shift, Color c) {
     // A size within a pixel of the texture's is the texture's: copied, not rescaled.
-    if (one_to_one(p, w, h)) {
+    if (p.fits(w, h)) {
         x = std::round(x);
         y = std::round(y);
         w = static_cast<float>(p.w);

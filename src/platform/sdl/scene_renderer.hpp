@@ -23,11 +23,12 @@
 // which colour, through which clip); a frame whose list equals the last
 // one's is neither drawn nor presented, until invalidate() (window events).
 // With SDL's software renderer, whose picture stays from frame to frame, a
-// frame that changed in a few places is drawn and presented only there.
+// frame that changed in a few places is drawn and presented only there, and
+// world layers that move together are drawn composed (layers.hpp).
 // Pictures are made at the size they are drawn and copied 1:1 (a size within
-// a pixel of the texture's is taken as the texture's); drawing starts at the
-// last opaque layer that covers the whole picture, and the letterbox bars
-// are filled only where there are bars.
+// a pixel of the texture's is taken as the texture's), in pieces (tiles.hpp);
+// what later opaque drawing covers is not drawn (Occluder), and the
+// letterbox bars are filled only where there are bars.
 #include <SDL.h>
 
 #include <cstdint>
@@ -40,6 +41,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/sdl/art.hpp"
+#include "platform/sdl/layers.hpp"
 #include "platform/sdl/text.hpp"
 #include "platform/sdl/viewport.hpp"
 
@@ -114,6 +116,8 @@ public:
     const std::vector<DrawCmd>& draw_list() const { return cmds_; }
     // Totals over every frame drawn so far.
     const DrawStats& stats() const { return stats_; }
+    // How many groups of layers are kept composed.
+    std::size_t composites() const { return composer_ ? composer_->composites() : 0; }
 
     // Called after the scene, over everything (the ad card).
     std::function<void(SceneRenderer&)> overlay;
@@ -140,7 +144,9 @@ public:
 private:
     void draw_world(Engine& e);
     void draw_ui(Engine& e);
-    void draw_sprite(Object& o, SpriteDisplay& s);
+    // The layer a world sprite makes this frame, added to layers_.
+    void add_layer(Object& o, SpriteDisplay& s);
+    void draw_group(const LayerComposer::Group& g);
     void draw_ui_object(Engine& e, Object& o);
     // Draws p over the output rectangle (x, y, w, h), turned by angle degrees
     // clockwise about its centre, its picture shifted by `shift` (fractions
@@ -171,6 +177,8 @@ private:
         Object* o;
     };
     std::vector<WorldItem> world_items_;
+    std::vector<Layer> layers_;
+    std::vector<LayerComposer::Group> groups_;
     std::vector<UiItem> ui_items_;
     SDL_Rect clip_{0, 0, 0, 0};
     SDL_Rect picture_{0, 0, 0, 0};
@@ -184,6 +192,8 @@ private:
     std::unique_ptr<ArtCache> art_;
     std::unique_ptr<TtfFonts> fonts_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<LayerComposer> composer_;  // with the software renderer
+    const Scene* composed_scene_ = nullptr;
     Viewport vp_;
 };
 

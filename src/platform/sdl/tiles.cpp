@@ -136,6 +136,18 @@ std::uint64_t next_texture_serial() {
     return ++n;
 }
 
+std::vector<SDL_Rect> covering(const Uint32* px, int pitch, int w, int h, int cell) {
+    std::vector<SDL_Rect> out;
+    if (w <= 0 || h <= 0) return out;
+    const int bw = (w + kBaseCell - 1) / kBaseCell, bh = (h + kBaseCell - 1) / kBaseCell;
+    // Any non-empty cell is one kind here: runs join whatever their pixels.
+    std::vector<std::uint8_t> base = base_cells(px, pitch, w, h, bw, bh);
+    for (std::uint8_t& f : base) f = f == kClear ? kClear : kSolid;
+    for (const Piece& p : pieces_of(base, bw, bh, std::max(kBaseCell, cell / kBaseCell * kBaseCell), w, h))
+        out.push_back({p.x, p.y, p.w, p.h});
+    return out;
+}
+
 void destroy(std::vector<Tile>& tiles) {
     for (const Tile& t : tiles) SDL_DestroyTexture(t.texture);
     tiles.clear();

@@ -55,4 +55,9 @@ enum class Cut : std::uint8_t {
 bool make_tiles(SDL_Renderer* r, const TextureFormats& formats, const Uint32* px, int pitch, int w, int h, int ox,
                 int oy, Cut cut, std::vector<Tile>& out);
 
+// Rectangles along a grid of `cell`-pixel cells (a multiple of 8) that
+// together cover every pixel whose alpha is not zero, and lie on no cell
+// without one.
+std::vector<SDL_Rect> covering(const Uint32* px, int pitch, int w, int h, int cell);
+
 }  // namespace rw::sdl

@@ -4,6 +4,9 @@
 #   - the 182 lesson narrations, spoken by rw_narrate (espeak-ng) from the
 #     lesson texts in assets/text, one command per language so the fourteen
 #     languages build in parallel and an edit re-speaks only its language;
+#   - the spoken captions (titles, hints, reasons, questions ... named in
+#     assets/text/spoken.json), one command per language that remakes only
+#     the clips whose text changed;
 #   - clips.json, the manifest of every clip with its length in seconds.
 # Everything lands in ${RW_BUILD_ASSETS}/audio. The target rw_assets builds it.
 
@@ -30,7 +33,7 @@ set(RW_SFX_NAMES
   walk_loop look_done
   light_phase light_loop
   click right wrong
-  bump siren
+  bump siren whistle
   music)
 foreach(name IN LISTS RW_SFX_NAMES)
   set(recipe ${RW_SOURCE_ASSETS}/audio/sfx/${name}.json)
@@ -49,6 +52,8 @@ endforeach()
 # for the pedestrian lessons, except that Portuguese pedestrian lesson 4 is
 # "ptped5".
 set(RW_NARRATION_PREFIXES pt en ru es ja ch in fr hi it ar al gr co)
+set(RW_SPOKEN_KEYS ${RW_SOURCE_ASSETS}/text/spoken.json)
+set(RW_SPEECH_LISTS "")
 set(number 0)
 foreach(prefix IN LISTS RW_NARRATION_PREFIXES)
   math(EXPR number "${number} + 1")
@@ -76,27 +81,29 @@ foreach(prefix IN LISTS RW_NARRATION_PREFIXES)
   list(APPEND RW_CLIP_NAMES ${clips})
   list(APPEND RW_CLIP_FILES ${outs})
 
-  # The ending's narrated line, final<prefix>, from the guidance captions of
-  # the same language (the caption file has the lesson text file's name).
+  # The spoken captions of the same language (assets/text/spoken.json names
+  # them), from the caption files the game shows them from. The tool remakes
+  # only the clips whose text changed and lists every clip with its file.
   get_filename_component(text_name ${text} NAME)
-  set(line_captions ${RW_SOURCE_ASSETS}/text/ui/guidance/${text_name})
-  set(line_out ${RW_AUDIO_DIR}/final${prefix}.ogg)
-  add_custom_command(OUTPUT ${line_out}
-    COMMAND rw_narrate --line ${text} ${line_captions} fimdejogo ${line_out}
-    DEPENDS rw_narrate ${text} ${line_captions}
-    COMMENT "Speaking the ${prefix} ending line"
+  file(GLOB caption_files CONFIGURE_DEPENDS
+    ${RW_SOURCE_ASSETS}/text/ui/${text_name} ${RW_SOURCE_ASSETS}/text/ui/*/${text_name})
+  set(speech_list ${RW_AUDIO_DIR}/speech-${prefix}.list)
+  add_custom_command(OUTPUT ${speech_list}
+    COMMAND rw_narrate --captions ${RW_SPOKEN_KEYS} ${text} ${RW_SOURCE_ASSETS}/text/ui ${RW_AUDIO_DIR} ${prefix}
+    DEPENDS rw_narrate ${RW_SPOKEN_KEYS} ${text} ${caption_files}
+    COMMENT "Speaking the ${prefix} captions"
     VERBATIM)
-  list(APPEND RW_CLIP_NAMES final${prefix})
-  list(APPEND RW_CLIP_FILES ${line_out})
+  list(APPEND RW_SPEECH_LISTS ${speech_list})
 endforeach()
 
 # The manifest: fails the build when any clip is missing or empty.
 string(REPLACE ";" "," clip_names_arg "${RW_CLIP_NAMES}")
+string(REPLACE ";" "," speech_lists_arg "${RW_SPEECH_LISTS}")
 set(manifest_script ${RW_TOOLS_DIR}/manifest/clips_manifest.cmake)
 add_custom_command(OUTPUT ${RW_AUDIO_DIR}/clips.json
   COMMAND ${CMAKE_COMMAND} -DAUDIO_DIR=${RW_AUDIO_DIR} -DNAMES=${clip_names_arg}
-          -DSOXI=${RW_SOXI} -DOUT=${RW_AUDIO_DIR}/clips.json -P ${manifest_script}
-  DEPENDS ${RW_CLIP_FILES} ${manifest_script}
+          -DLISTS=${speech_lists_arg} -DSOXI=${RW_SOXI} -DOUT=${RW_AUDIO_DIR}/clips.json -P ${manifest_script}
+  DEPENDS ${RW_CLIP_FILES} ${RW_SPEECH_LISTS} ${manifest_script}
   COMMENT "Writing the clip manifest"
   VERBATIM)
 
@@ -104,6 +111,13 @@ add_custom_target(rw_assets ALL DEPENDS ${RW_AUDIO_DIR}/clips.json)
 if(TARGET roadwise-sim)
   add_dependencies(roadwise-sim rw_assets)
 endif()
-# rw_tests is defined after this file is included: attach it at the end of the
-# directory.
-cmake_language(DEFER CALL add_dependencies rw_tests rw_assets)
+# rw_tests (when the tests are built) is defined after this file is
+# included: attach it at the end of the directory. The tests run the
+# narration tool on small caption files of their own.
+function(rw_tests_need_assets)
+  if(TARGET rw_tests)
+    add_dependencies(rw_tests rw_assets)
+    target_compile_definitions(rw_tests PRIVATE RW_NARRATE_PATH="$<TARGET_FILE:rw_narrate>")
+  endif()
+endfunction()
+cmake_language(DEFER CALL rw_tests_need_assets)

@@ -1,19 +1,14 @@
-# The desktop release: what `cmake --install` puts beside the game and the
-# Debian package made from it.
-#
-#   scripts/package          configure, build, and write
-#                            build/package/roadwise_VERSION_ARCH.deb
-#   (the same as `cmake --build build --target package`)
-#
-# Besides the game and its data (cmake/window.cmake) the package holds:
+# What `cmake --install` puts beside the game for a desktop: the files a
+# distribution's package ships (debian/, built by scripts/package):
 #   - the desktop entry and the AppStream metainfo (assets/package), both under
 #     the application id org.roadwise.roadwise; the metainfo's web and
 #     screenshot addresses come from the "web_address" in assets/settings.json;
 #   - the icon as SVG and as 48, 64, 128 and 256 px PNGs rendered from it here;
-#   - the man page, made by help2man from the game's own --help and --version;
-#   - the licence and the changelog in /usr/share/doc/roadwise.
-# Its dependencies are the packages of the libraries the game links
-# (dpkg-shlibdeps) and the fonts it opens at run time.
+#   - the man page, made by help2man from the game's own --help and --version
+#     and the sections of assets/package/roadwise.h2m (its date is the
+#     release's: SOURCE_DATE_EPOCH, which the package build takes from
+#     debian/changelog).
+# The licence and the changelog are installed by the package (debian/).
 
 find_program(RW_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(RW_HELP2MAN help2man REQUIRED)
@@ -63,52 +58,14 @@ add_custom_command(OUTPUT ${RW_MAN}.gz
   VERBATIM)
 list(APPEND RW_PACKAGE_FILES ${RW_MAN}.gz)
 
-# The Debian changelog; its newest entry must name this version.
-file(STRINGS ${RW_PACKAGE_SRC}/changelog rw_changelog_top LIMIT_COUNT 1)
+# The newest entry of debian/changelog names the version being built.
+file(STRINGS ${RW_ROOT}/debian/changelog rw_changelog_top LIMIT_COUNT 1)
 if(NOT rw_changelog_top MATCHES "^roadwise \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "assets/package/changelog: the newest entry is \"${rw_changelog_top}\", not version ${PROJECT_VERSION}")
+  message(FATAL_ERROR "debian/changelog: the newest entry is \"${rw_changelog_top}\", not version ${PROJECT_VERSION}")
 endif()
-set(RW_CHANGELOG ${RW_PACKAGE_OUT}/changelog)
-add_custom_command(OUTPUT ${RW_CHANGELOG}.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${RW_PACKAGE_SRC}/changelog ${RW_CHANGELOG}
-  COMMAND ${RW_GZIP} -9nf ${RW_CHANGELOG}
-  DEPENDS ${RW_PACKAGE_SRC}/changelog
-  COMMENT "Compressing the changelog"
-  VERBATIM)
-list(APPEND RW_PACKAGE_FILES ${RW_CHANGELOG}.gz)
 add_custom_target(rw_package_files ALL DEPENDS ${RW_PACKAGE_FILES})
 
 install(FILES ${RW_PACKAGE_SRC}/${RW_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${RW_PACKAGE_OUT}/${RW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${RW_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${RW_APP_ID}.svg)
 install(FILES ${RW_MAN}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${RW_PACKAGE_SRC}/copyright ${RW_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME roadwise)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The roadwise developers")
-set(CPACK_PACKAGE_CONTACT "The roadwise developers <team@roadwise.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${RW_WEB_ADDRESS})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "traffic-education game for children")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A game for children from five to nine that teaches road signs and road rules.
-Short lessons, read aloud, teach one sign or rule each; then the child
-practises it in 22 car levels and 8 pedestrian levels. There are also
-traffic-light toys, a colouring book and a picture quiz, in fourteen
-languages. No advertisements, no accounts, nothing sent over the network.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# An education program: the binary stays in /usr/bin, on everyone's PATH.
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk")
-# "Rate us" opens the project page through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# scripts/package builds only what is installed, not the tests.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-include(CPack)

@@ -1,12 +1,12 @@
 #include "activities/traffic_lights.hpp"
 
 #include "platform/log/log.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace activities {
 
-using rw::shell::command_of;
-using rw::shell::field_of;
+using rw::base::command_of;
+using rw::base::field_of;
 
 // ---------------------------------------------------------------- manual lights
 

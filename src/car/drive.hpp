@@ -10,10 +10,11 @@
 // InputMover that differs only in the button it reads; the speed-bump and
 // road-works movers are GatedMovers, InputMovers that also stop themselves
 // when their level controller says so.
+#include "base/describe_base.hpp"
+#include "level_kit/hold_button.hpp"
 #include "platform/engine/object.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "shell/describe_base.hpp"
 
 namespace rw::car {
 
@@ -30,37 +31,6 @@ enum class StopScope {
     AllOnLossGanhouOnArrival,
     // loss and arrival: only the one on `andarr`
     FirstOnly,
-};
-
-// A button held to move, watching a level controller and stopping its
-// movers: the fields and the press and release of the car levels' drive
-// buttons and the pedestrian's walk buttons (which carry `sensitility` unused).
-class HoldButton : public rw::Script {
-public:
-    float input = 0.0f;
-    float sensitility = -3.0f;
-    bool pressing = false;  // between a press and the next release
-    rw::Ref<rw::Object> telaperdeu1;  // carries the level controller
-    rw::Ref<rw::Object> andarr, andarr2, andarr3, andarr4, andarr5, ganhou;  // carry movers
-
-    void on_press(const rw::PointerEvent&) override { pressing = true; }
-    void on_release(const rw::PointerEvent&) override { pressing = false; }
-
-protected:
-    template <class S>
-    static void describe_fields(rw::Describe<S>& d) {
-        using B = HoldButton;
-        shell::field_of(d, "input", &B::input);
-        shell::field_of(d, "sensitility", &B::sensitility);
-        shell::field_of(d, "pressing", &B::pressing);
-        shell::field_of(d, "telaperdeu1", &B::telaperdeu1);
-        shell::field_of(d, "andarr", &B::andarr);
-        shell::field_of(d, "andarr2", &B::andarr2);
-        shell::field_of(d, "andarr3", &B::andarr3);
-        shell::field_of(d, "andarr4", &B::andarr4);
-        shell::field_of(d, "andarr5", &B::andarr5);
-        shell::field_of(d, "ganhou", &B::ganhou);
-    }
 };
 
 // The drive input moves by `sensitility` per second while the button is held
@@ -83,30 +53,6 @@ class Botaoandaremer : public PressHoldButton<colisaoemer, andaremer, StopScope:
 };
 class Botaoandarrota : public PressHoldButton<colisaoemerrota, andarrota, StopScope::FirstOnly> {
     RW_SCRIPT(Botaoandarrota)
-};
-
-// Moves its object by speed x the button's input x frame time along its own
-// x axis; the button (any script with a float `input`) is found on `_button`
-// at scene start.
-template <class Button>
-class InputMover : public rw::Script {
-public:
-    rw::Ref<rw::Object> _button;
-    rw::Ref<Button> _component;
-    float speed;
-
-    explicit InputMover(float initial_speed = -5.0f) : speed(initial_speed) {}
-    void start() override { _component.set(&fetch<Button>(_button)); }
-    void update() override { object().translate_local_x(speed * _component->input * dt()); }
-
-protected:
-    template <class S>
-    static void describe_fields(rw::Describe<S>& d) {
-        using M = InputMover;
-        shell::field_of(d, "_button", &M::_button);
-        shell::field_of(d, "_component", &M::_component);
-        shell::field_of(d, "speed", &M::speed);
-    }
 };
 
 class andar : public InputMover<Botaoandar> {
@@ -136,7 +82,7 @@ public:
 protected:
     template <class S>
     static void describe_fields(rw::Describe<S>& d) {
-        shell::field_of(d, "colisao", &GatedMover::colisao);
+        base::field_of(d, "colisao", &GatedMover::colisao);
         InputMover<Button>::describe_fields(d);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "car/drive.hpp"
 #include "car/level_common.hpp"
+#include "level_kit/score_text.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -163,7 +164,7 @@ const TagRule<R> kRoundaboutRules[] = {
 
 void colisaoemerrota::update() {
     engine_sound(fetch<Botaoandarrota>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, true);
-    score->text = rw::to_text(pontuacao);
+    score->text = rw::shown_score(pontuacao, rw::kHalfPoints);  // whole points: the ring scores halves
     // The danger timer arms the three danger areas for three seconds after a
     // vehicle is released; between 3.0 and 3.1 they keep their state.
     if (timer) {

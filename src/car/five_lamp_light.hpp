@@ -8,7 +8,7 @@
 #include "platform/engine/fields.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::car {
 
@@ -33,21 +33,21 @@ protected:
     template <class S>
     static void describe_light(rw::Describe<S>& d) {
         using L = FiveLampLight;
-        shell::field_of(d, "vermelho", &L::vermelho);
-        shell::field_of(d, "amarelo", &L::amarelo);
-        shell::field_of(d, "verde", &L::verde);
-        shell::field_of(d, "semaforo1", &L::semaforo1);
-        shell::field_of(d, "semaforo2", &L::semaforo2);
-        shell::field_of(d, "semaforo3", &L::semaforo3);
-        shell::field_of(d, "semaforo4", &L::semaforo4);
-        shell::field_of(d, "semaforo5", &L::semaforo5);
-        shell::field_of(d, "temposemaforo", &L::temposemaforo);
-        shell::field_of(d, "semaforo", &L::semaforo);
-        shell::field_of(d, "obstaculosemaforo1", &L::obstaculosemaforo1);
-        shell::field_of(d, "obstaculosemaforo2", &L::obstaculosemaforo2);
-        shell::field_of(d, "obstaculosemaforo3", &L::obstaculosemaforo3);
-        shell::field_of(d, "obstaculosemaforo4", &L::obstaculosemaforo4);
-        shell::field_of(d, "obstaculosemaforo5", &L::obstaculosemaforo5);
+        base::field_of(d, "vermelho", &L::vermelho);
+        base::field_of(d, "amarelo", &L::amarelo);
+        base::field_of(d, "verde", &L::verde);
+        base::field_of(d, "semaforo1", &L::semaforo1);
+        base::field_of(d, "semaforo2", &L::semaforo2);
+        base::field_of(d, "semaforo3", &L::semaforo3);
+        base::field_of(d, "semaforo4", &L::semaforo4);
+        base::field_of(d, "semaforo5", &L::semaforo5);
+        base::field_of(d, "temposemaforo", &L::temposemaforo);
+        base::field_of(d, "semaforo", &L::semaforo);
+        base::field_of(d, "obstaculosemaforo1", &L::obstaculosemaforo1);
+        base::field_of(d, "obstaculosemaforo2", &L::obstaculosemaforo2);
+        base::field_of(d, "obstaculosemaforo3", &L::obstaculosemaforo3);
+        base::field_of(d, "obstaculosemaforo4", &L::obstaculosemaforo4);
+        base::field_of(d, "obstaculosemaforo5", &L::obstaculosemaforo5);
     }
 };
 

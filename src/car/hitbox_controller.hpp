@@ -9,12 +9,12 @@
 // itself, among its own.
 #include <vector>
 
-#include "car/hitbox.hpp"
+#include "level_kit/hitbox.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
+#include "level_kit/level_result.hpp"
 
 namespace rw::car {
 

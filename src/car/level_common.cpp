@@ -11,20 +11,6 @@ void record_arrival(rw::Prefs& prefs, int test_value, int next, int& level, int&
     prefs.set_int("leveltemp", next);
 }
 
-void engine_sound(bool moving, rw::AudioSource& idle, rw::AudioSource& driving, bool reloop_idle) {
-    if (moving) {
-        if (!driving.is_playing()) {
-            driving.loop = true;
-            driving.play();
-            idle.stop();
-        }
-    } else if (!idle.is_playing()) {
-        driving.stop();
-        idle.play();
-        if (reloop_idle) idle.loop = true;
-    }
-}
-
 namespace {
 rw::Vec2 picture_size(const rw::Object& o) {
     if (auto* s = o.get<rw::SpriteDisplay>()) return s->size;

@@ -10,7 +10,8 @@
 #include "platform/engine/fields.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
+#include "level_kit/engine_sound.hpp"
 
 namespace rw {
 class Prefs;
@@ -48,13 +49,6 @@ inline void record_arrival(rw::Prefs& prefs, int n, int& level, int& leveltempor
     record_arrival(prefs, n, n + 1, level, leveltemporario);
 }
 
-// The engine sound (the pedestrian levels' walking sound too): while moving
-// (for a car, the drive input exactly 1.0) the driving loop plays and the
-// idle loop stops; otherwise the idle loop comes back. A loop already playing
-// is left alone. reloop_idle also sets the idle loop to loop again after
-// restarting it.
-void engine_sound(bool moving, rw::AudioSource& idle, rw::AudioSource& driving, bool reloop_idle);
-
 // A box trigger area added to the car; sized to the car's picture when it has one.
 rw::Area& add_box_area(rw::Script& owner);
 // A polygon trigger area added to the car with the outline of its picture
@@ -73,7 +67,7 @@ void add_click(rw::Button& button, S& script, void (S::*fn)()) {
 }
 
 // Fields and commands declared on a base class of the described script.
-using rw::shell::command_of;
-using rw::shell::field_of;
+using rw::base::command_of;
+using rw::base::field_of;
 
 }  // namespace rw::car

@@ -8,7 +8,8 @@
 #include "platform/engine/physics.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
+#include "level_kit/level_result.hpp"
+#include "level_kit/score_text.hpp"
 
 namespace rw::car {
 
@@ -35,8 +36,8 @@ protected:
     // Scene start: load mode 0, `carro` := the trigger area given (added to
     // the car), the driving loop playing.
     void start_driving(rw::Area& area);
-    // The score label shows the score.
-    void show_score() { pontos->text = rw::to_text(pontuacao); }
+    // The score label shows the score in whole points (these levels score halves).
+    void show_score() { pontos->text = rw::shown_score(pontuacao, rw::kHalfPoints); }
 };
 
 }  // namespace rw::car

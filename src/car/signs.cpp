@@ -1,7 +1,10 @@
 #include "car/signs.hpp"
 
+#include <cmath>
+
 #include "car/level_common.hpp"
 #include "platform/log/log.hpp"
+#include "level_kit/scenery.hpp"
 
 namespace rw::car {
 
@@ -81,5 +84,33 @@ void mao::describe(rw::Describe<mao>& d) {
     describe_fields(d);
 }
 RW_REGISTER_SCRIPT(mao)
+
+void zonapare::start() { antes_ = object().world_position().x; }
+
+void zonapare::update() {
+    float linha = object().world_position().x;
+    // The car stands still and the scenery moves past it: no move, no driving.
+    bool parado = linha == antes_;
+    antes_ = linha;
+    if (soltou || (esperaparar && !parado)) return;
+    Object& car = *carro;
+    float frente = car.world_position().x;
+    if (auto* s = car.get<rw::SpriteDisplay>()) frente += std::fabs(s->size.x) * 0.5f;
+    if (frente < linha - comprimento || frente > linha) return;
+    soltou = true;
+    rw::log(esperaparar ? "zonapare: the car stopped before the line" : "zonapare: the car came up to the line");
+    for (auto& v : veiculos) fetch<rw::world::trafego>(v).partir();
+    if (som) som->play();
+}
+
+void zonapare::describe(rw::Describe<zonapare>& d) {
+    d.field("carro", &zonapare::carro)
+        .field("comprimento", &zonapare::comprimento)
+        .field("esperaparar", &zonapare::esperaparar)
+        .field("veiculos", &zonapare::veiculos)
+        .field("som", &zonapare::som)
+        .field("soltou", &zonapare::soltou);
+}
+RW_REGISTER_SCRIPT(zonapare)
 
 }  // namespace rw::car

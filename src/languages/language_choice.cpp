@@ -4,12 +4,12 @@
 #include <cctype>
 #include <string>
 
-#include "lessons/narration.hpp"
 #include "platform/app/app.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
+#include "base/shown_language.hpp"
 
 namespace rw::languages {
 
@@ -58,7 +58,7 @@ void lengpt::start() {
         (this->*c.field)->add_listener([this, fn] { (this->*fn)(); });
     }
     // The button of the language in use wears the "chosen" look.
-    int in_use = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
+    int in_use = base::chosen_language(prefs());
     if (in_use >= 1 && in_use <= static_cast<int>(kChoices.size())) {
         const rw::Ref<rw::Button>& button = this->*kChoices[in_use - 1].field;
         if (auto* image = button->object().get<rw::UiImage>()) image->sprite.name = kChosenSprite;
@@ -110,12 +110,13 @@ int system_language_number(std::string_view tag) {
     // Chinese value (zh, zh-Hans, zh-Hant, zh-CN, zh-TW ...) takes Chinese.
     static constexpr Row kRows[] = {
         {"pt", 1}, {"en", 2}, {"ru", 3}, {"es", 4}, {"ja", 5}, {"zh", 6}, {"id", 7}, {"in", 7},
-        {"fr", 8}, {"hi", 9}, {"it", 10}, {"ar", 11}, {"nl", 12}, {"de", 12}, {"el", 13}, {"ko", 14},
-        {"und", 2},  // the platform cannot tell the language: English
+        {"fr", 8}, {"hi", 9}, {"it", 10}, {"ar", 11}, {"de", 12}, {"el", 13}, {"ko", 14},
     };
     for (const Row& r : kRows)
         if (lang == r.lang) return r.number;
-    return 0;
+    // Any other language (Swedish, Dutch, Polish ...), and "und" when the
+    // platform cannot tell: English, the language most parents there read.
+    return 2;
 }
 
 void linguasistema::describe(Describe<linguasistema>& d) { d.field("pegou", &linguasistema::pegou); }
@@ -128,8 +129,7 @@ void linguasistema::start() {
         return;
     }
     rw::log("pegou lingua");
-    int number = system_language_number(app().system_language());
-    if (number != 0) p.set_float(progress::kLinguaa, static_cast<float>(number));
+    p.set_float(progress::kLinguaa, static_cast<float>(system_language_number(app().system_language())));
     p.set_int(progress::kPegoulingua, 2);
 }
 

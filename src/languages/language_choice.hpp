@@ -40,7 +40,8 @@ private:
 };
 
 // The system-language default: once per install ("pegoulingua" = 2 after),
-// maps the device language to a language number.
+// maps the device language to a language number (English when the game does
+// not speak it).
 class linguasistema : public rw::Script {
     RW_SCRIPT(linguasistema)
 public:
@@ -49,7 +50,7 @@ public:
 };
 
 // The language number for a device language (a BCP-47 tag such as "pt-BR",
-// "zh-Hant", "und"); 0 when the game has no language for it.
+// "zh-Hant", "und"); English (2) for a language the game does not speak.
 int system_language_number(std::string_view tag);
 
 }  // namespace rw::languages

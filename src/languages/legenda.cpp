@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "languages/lesson_texts.hpp"
-#include "lessons/narration.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/shown_language.hpp"
 
 namespace rw {
 
@@ -92,10 +91,16 @@ const std::string* caption_for(const std::filesystem::path& assets_root, int lan
 
 namespace rw::languages {
 
+std::string shown_caption(const Prefs& prefs, const std::filesystem::path& assets, std::string_view key,
+                          std::string fallback) {
+    const std::string* caption = caption_for(assets, base::shown_language(prefs), std::string(key));
+    return caption ? *caption : fallback;
+}
+
 void legenda::describe(Describe<legenda>& d) { d.field("key", &legenda::key); }
 
 void legenda::start() {
-    int language = lessons::language_number(prefs().get_float(progress::kLinguaa, 0.0f));
+    int language = base::chosen_language(prefs());
     if (language == 0) return;
     const std::string* caption = caption_for(engine().assets_dir, language, key);
     if (!caption) return;

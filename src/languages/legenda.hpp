@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/script.hpp"
 
 namespace rw {
+
+class Prefs;
 
 struct UiCaptions {
     std::map<std::string, std::string> captions;  // key -> caption, none empty
@@ -47,6 +50,12 @@ const std::string* caption_for(const std::filesystem::path& assets_root, int lan
 }  // namespace rw
 
 namespace rw::languages {
+
+// The caption `key` of the shown language (see base::shown_language): from the
+// caption files under `assets`, or the lesson text table for a slot name such
+// as "stop"; `fallback` when the key is not there or the texts cannot be read.
+std::string shown_caption(const Prefs& prefs, const std::filesystem::path& assets, std::string_view key,
+                          std::string fallback);
 
 class legenda : public rw::Script {
     RW_SCRIPT(legenda)

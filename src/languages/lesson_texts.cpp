@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/json/data_file.hpp"
 
 namespace rw {
 
@@ -57,14 +58,9 @@ std::map<std::string, std::string> read_language_strings(
     auto fail = [&](const std::string& problem) {
         throw std::runtime_error(std::string(what) + " " + file.string() + ": " + problem);
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail("cannot be opened");
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        fail(std::string("is not valid JSON (") + e.what() + ")");
-    }
+    // {"texts": {"slot": "text"}} nests two levels deep.
+    if (auto bad = read_json_file(file, kMaxDataFileBytes, 8, "language", doc); !bad.empty()) fail(bad);
     if (!doc.is_object()) fail("is not a JSON object");
 
     auto number = doc.find("language");

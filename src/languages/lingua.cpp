@@ -5,11 +5,11 @@
 #include <string>
 
 #include "languages/lesson_texts.hpp"
-#include "lessons/narration.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
+#include "base/shown_language.hpp"
 
 namespace rw::languages {
 
@@ -77,7 +77,7 @@ void lingua::start() {
     levelnumero = static_cast<float>(p.get_int(progress::kLevell, 0));
     nlingua = p.get_float(progress::kLinguaa, 0.0f);
     rw::log("lingua:" + to_text(nlingua));
-    int language = lessons::language_number(nlingua);
+    int language = base::language_number(nlingua);
     if (language == 0) return;
     const LessonTexts* texts = nullptr;
     try {

@@ -2,15 +2,11 @@
 
 #include "languages/lesson_texts.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
+#include "base/shown_language.hpp"
+#include "base/voice.hpp"
 
 namespace rw::lessons {
-
-int language_number(float stored) {
-    for (int n = 1; n <= 14; ++n)
-        if (stored == static_cast<float>(n)) return n;
-    return 0;
-}
 
 std::string narration_clip(int language, int lesson, bool pedestrian) {
     std::string prefix(narration_prefix(language));
@@ -22,12 +18,14 @@ std::string narration_clip(int language, int lesson, bool pedestrian) {
 }
 
 void Narrator::start() {
+    // The lesson has been shown: a new topic reached by "Next level" no longer opens it first.
+    prefs().set_int(progress::licao_key(pedestrian_, lesson_), 1);
     lingua = prefs().get_float(progress::kLinguaa, 0.0f);
-    int language = language_number(lingua);
+    int language = base::language_number(lingua);
     if (language == 0) return;
-    // A name the game has no clip for leaves the source without one: play() is then silent.
-    aprenda->set_clip(narration_clip(language, lesson_, pedestrian_));
-    aprenda->play();
+    // The game's voice says the lesson on the scene's narration source; a
+    // name the game has no clip for leaves the source without one, silent.
+    base::voz::on(*aprenda).say({narration_clip(language, lesson_, pedestrian_)}, &object(), true);
 }
 
 #define RW_DESCRIBE_NARRATOR(NAME) \

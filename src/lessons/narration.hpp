@@ -1,13 +1,15 @@
 #pragma once
-// The narrators: one per lesson scene. At scene start a narrator reads the
-// language number, picks the clip of its lesson in that language, gives it to
-// its audio source and starts it. A language number that is not a whole
-// number 1 ... 14, or a clip the game does not have, leaves the lesson silent.
+// The narrators: one per lesson scene. At scene start a narrator records the
+// lesson as shown ("licaoN", "licaopedestreN"), reads the language number,
+// picks the clip of its lesson in that language and has the game's voice
+// (base/voice.hpp) say it on its audio source. A language number that is not
+// a whole number 1 ... 14, or a clip the game does not have, leaves the
+// lesson silent.
 #include <string>
 
 #include "platform/engine/components.hpp"
 #include "platform/engine/script.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::lessons {
 
@@ -16,10 +18,6 @@ namespace rw::lessons {
 // lessons 1 ... 4 (Portuguese pedestrian lesson 4 is "ptped5"). "" for a
 // language number outside 1 ... 14.
 std::string narration_clip(int language, int lesson, bool pedestrian);
-
-// The language number 1 ... 14 that a stored float selects by exact
-// equality; 0 when it selects none.
-int language_number(float stored);
 
 class Narrator : public rw::Script {
 public:
@@ -40,8 +38,8 @@ private:
 
 template <class S>
 void describe_narrator(Describe<S>& d) {
-    shell::field_of(d, "aprenda", &Narrator::aprenda);
-    shell::field_of(d, "lingua", &Narrator::lingua);
+    base::field_of(d, "aprenda", &Narrator::aprenda);
+    base::field_of(d, "lingua", &Narrator::lingua);
 }
 
 #define RW_NARRATOR(NAME, LESSON, PEDESTRIAN)       \

@@ -5,7 +5,7 @@ void colisaofaixa::start() { start_level({&setabaixo, &setacima, &setalado}); }
 void colisaofaixa::arrival(int n) {
     prefs().set_int("loading", 3);
     walker().speed = 0.0f;
-    // Level 8 is the last: it stores 8 again, so its next-level button replays it.
+    // Level 8 is the last: it stores 8 again (its next-level button leads to the ending).
     arrive(n, 8);
 }
 

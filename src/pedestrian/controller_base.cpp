@@ -1,6 +1,7 @@
 #include "pedestrian/controller_base.hpp"
 
-#include "car/level_common.hpp"
+#include "level_kit/engine_sound.hpp"
+#include "level_kit/hitbox.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 

@@ -10,13 +10,13 @@
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
-#include "results/level_result.hpp"
-#include "shell/describe_base.hpp"
+#include "level_kit/level_result.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::pedestrian {
 
-using shell::command_of;
-using shell::field_of;
+using base::command_of;
+using base::field_of;
 
 class PedestrianController : public Script, public LevelResult {
 public:

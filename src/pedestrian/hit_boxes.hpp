@@ -5,7 +5,7 @@
 // every pedestrian controller makes.
 #include <vector>
 
-#include "car/hitbox.hpp"
+#include "level_kit/hitbox.hpp"
 
 namespace rw::pedestrian {
 

@@ -5,11 +5,11 @@
 #include "pedestrian/colisaopedestre.hpp"
 #include "pedestrian/colisaorampa.hpp"
 #include "platform/log/log.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::pedestrian {
 
-using shell::field_of;
+using base::field_of;
 
 void LookButton::start() {
     if (auto* img = object().get<UiImage>()) imgcima.set(img);

@@ -1,8 +1,8 @@
 #pragma once
 // What helps a child with the look buttons: a ring on each button that fills
-// during the one-second hold (anelolhar), and the placing of the two buttons
-// beside the child, above and below the pavement, each time they appear
-// (posicionaolhar).
+// during the one-second hold (anelolhar), the placing of the two buttons
+// beside the child, above and below the pavement (posicionaolhar), and the
+// go cue once both looks are done (sinalsiga).
 #include <string>
 
 #include "platform/engine/components.hpp"
@@ -24,23 +24,51 @@ public:
     void update() override;
 };
 
-// Puts the look buttons beside the child when they come up: `cima` at
+// Puts the look buttons beside the child while they are shown: `cima` at
 // `acima` design pixels above the child's place on the screen, `baixo` at
-// `abaixo` below, both at `lado` pixels along. A button keeps its place
-// while it stays shown.
+// `abaixo` below, both at `lado` pixels along. They go along with a child
+// who walks on after they came up, and stay where they are once both looks
+// are done (the child then crosses without them). They come no further
+// right than `limite` pixels from the screen's centre, clear of the walk
+// button in the corner, and go when the level is over (the result panel
+// comes up where they stand).
 class posicionaolhar : public Script {
     RW_SCRIPT(posicionaolhar)
 public:
-    Ref<Object> personagem;   // the child's figure
+    Ref<Object> personagem;   // the child, carrying the crossing controller
     Ref<Object> cima, baixo;  // the look buttons (children of a screen-filling UI root)
     float acima = 175.0f;
     float abaixo = 175.0f;
     float lado = 0.0f;
+    float limite = 290.0f;
 
+    void update() override;
+};
+
+// The go cue of a look level: a green arrow across the road (the sprite on
+// its own object), shown while both looks are done, no vehicle under
+// `veiculos` is drawn over the crossing `faixa`, and the child is still
+// before this street: its x at most `de` (where the street's waiting area
+// begins) and more than `ate` (the street's far kerb). It breathes by
+// `pulso` of its size, twice a second, and goes when the looks are cleared
+// or the level ends.
+class sinalsiga : public Script {
+    RW_SCRIPT(sinalsiga)
+public:
+    Ref<Object> controle;  // the child, carrying the crossing controller
+    Ref<Object> faixa;     // the crossing's picture
+    Ref<Object> veiculos;  // the vehicles' parent
+    float de = 0.0f;
+    float ate = 0.0f;
+    float pulso = 0.08f;
+
+    void start() override;
     void update() override;
 
 private:
-    bool shown_cima_ = false, shown_baixo_ = false;
+    bool crossing_clear() const;
+    Vec2 scale_{1.0f, 1.0f};
+    float time_ = 0.0f;
 };
 
 }  // namespace rw::pedestrian

@@ -1,12 +1,14 @@
 #pragma once
 // The skeleton shared by the crosswalk and footbridge controllers, where the
-// pedestrian walks on its own: the walking sound follows the walker's speed,
+// controller and the arrows set the walker's speed and the child walks it
+// with the walk button: the walking sound plays while the walker is on the way,
 // the score grows in halves, only some tags change the hit count, and the
 // loss test runs at the end of every contact.
 #include <initializer_list>
 
 #include "pedestrian/controller_base.hpp"
 #include "pedestrian/walk.hpp"
+#include "level_kit/score_text.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -22,8 +24,8 @@ public:
 
     void update() override {
         log("hitcount:    " + to_text(hitcount));
-        sound_switch(fetch<Walker>(btandarscript).speed == -5.0f);
-        score->text = to_text(pontuacao);
+        sound_switch(fetch<Walker>(btandarscript).walking());
+        score->text = shown_score(pontuacao, kHalfPoints);  // whole points: these levels score halves
         clearance_timer();
     }
 

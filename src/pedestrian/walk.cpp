@@ -1,13 +1,14 @@
 #include "pedestrian/walk.hpp"
 
+#include "pedestrian/colisaofaixa.hpp"
 #include "pedestrian/colisaopedestre.hpp"
 #include "pedestrian/colisaorampa.hpp"
 #include "platform/engine/animation.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::pedestrian {
 
-using shell::field_of;
+using base::field_of;
 
 template <class D>
 void WalkButton::describe_fields(Describe<D>& d) {
@@ -15,7 +16,13 @@ void WalkButton::describe_fields(Describe<D>& d) {
     field_of(d, "btandar", &WalkButton::btandar);
 }
 
-void OwnWalker::update() { object().translate_local_x(speed * dt()); }
+float OwnWalker::input() const {
+    const Object* b = _button.object();
+    const auto* button = b ? b->get<car::HoldButton>() : nullptr;
+    return button ? button->input : 1.0f;
+}
+
+void OwnWalker::update() { object().translate_local_x(speed * input() * dt()); }
 
 template <class D>
 void OwnWalker::describe_fields(Describe<D>& d) {
@@ -57,6 +64,23 @@ void Btandarrampa::update() {
 void Btandarrampa::describe(rw::Describe<Btandarrampa>& d) { describe_fields(d); }
 RW_REGISTER_SCRIPT(Btandarrampa)
 
+void Btandarfaixa::update() {
+    auto& controller = fetch<colisaofaixa>(telaperdeu1);
+    auto& walker = fetch<andarfaixa>(andarr);
+    if (controller.result_lost()) {
+        walker.speed = 0.0f;
+        personagem->set_gravity_scale(0.0f);
+        personagem->velocity = {};
+    }
+    follow_button();
+}
+
+void Btandarfaixa::describe(rw::Describe<Btandarfaixa>& d) {
+    describe_fields(d);
+    d.field("personagem", &Btandarfaixa::personagem);
+}
+RW_REGISTER_SCRIPT(Btandarfaixa)
+
 // ---------------------------------------------------------------- walkers
 
 void andarpedestre::describe(rw::Describe<andarpedestre>& d) { describe_fields(d); }
@@ -87,11 +111,7 @@ RW_REGISTER_SCRIPT(animacaopedestre)
 
 void animacaofaixa::update() {
     const float gravity = personagem->gravity_scale();
-    const float speed = fetch<andarfaixa>(btandarscript).speed;
-    if (gravity == 0.0f) {
-        if (speed == -5.0f) set_animation(object(), idle);
-        else if (speed == 0.0f) set_animation(object(), andando);
-    }
+    if (gravity == 0.0f) set_animation(object(), fetch<andarfaixa>(btandarscript).walking() ? idle : andando);
     if (gravity == 0.5f) set_animation(object(), andandobaixo);
     if (gravity == -0.5f) set_animation(object(), andandocima);
 }
@@ -109,8 +129,7 @@ void animacaofaixa::describe(rw::Describe<animacaofaixa>& d) {
 RW_REGISTER_SCRIPT(animacaofaixa)
 
 void animacaorampa::update() {
-    const float speed = fetch<andarrampa>(btandarscript).speed;
-    set_animation(object(), speed == -5.0f ? idle : andando);
+    set_animation(object(), fetch<andarrampa>(btandarscript).walking() ? idle : andando);
 }
 
 void animacaorampa::describe(rw::Describe<animacaorampa>& d) {

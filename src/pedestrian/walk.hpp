@@ -7,10 +7,12 @@
 // time. On a loss the walk button stops all six walkers for good, on a win
 // only the one on `ganhou`.
 //
-// Crosswalk and footbridge levels: the pedestrian walks on its own
-// (andarfaixa, andarrampa move by speed x frame time); the level controller
-// and the arrow buttons set the speed.
-#include "car/drive.hpp"
+// Crosswalk and footbridge levels: the level controller and the arrow
+// buttons set the walker's speed (andarfaixa, andarrampa: speed x frame
+// time); the child walks it with the walk button (Btandarfaixa,
+// Btandarrampa: speed x walk input x frame time), and a walker without a
+// button walks on its own.
+#include "level_kit/hold_button.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/engine/physics.hpp"
 #include "platform/engine/script.hpp"
@@ -32,12 +34,17 @@ protected:
     static void describe_fields(Describe<D>& d);
 };
 
-// A walker that moves its object along its own x axis by speed x frame time.
+// A walker that moves its object along its own x axis by speed x frame
+// time x the walk input of the walk button on `_button` (full input when
+// there is none).
 class OwnWalker : public Script {
 public:
     float speed = -5.0f;  // world units per second
-    Ref<Object> _button;  // carried, not used
+    Ref<Object> _button;  // carries the walk button, if any
     void update() override;
+    float input() const;
+    // On the way: the walking speed -5.0 at full input.
+    bool walking() const { return speed == -5.0f && input() == 1.0f; }
 
 protected:
     template <class D>
@@ -57,10 +64,20 @@ public:
     void update() override;
 };
 
-// Walk button of the footbridge levels: only its loss stop on `andarr` acts.
+// Walk buttons of the footbridge and crosswalk levels: they walk the walker
+// on `andarr`, and stop it for good when the level is lost.
 class Btandarrampa : public rw::pedestrian::WalkButton {
     RW_SCRIPT(Btandarrampa)
 public:
+    void update() override;
+};
+
+// On the crosswalk the loss also holds the child where it is (a crossing
+// started by gravity stops): `personagem` is the child's body.
+class Btandarfaixa : public rw::pedestrian::WalkButton {
+    RW_SCRIPT(Btandarfaixa)
+public:
+    rw::Ref<rw::Body> personagem;
     void update() override;
 };
 
@@ -90,7 +107,8 @@ public:
     void update() override;
 };
 
-// Crosswalk levels: by the pedestrian's gravity scale and the walker's speed.
+// Crosswalk levels: by the pedestrian's gravity scale and whether the walker
+// is on the way.
 class animacaofaixa : public rw::Script {
     RW_SCRIPT(animacaofaixa)
 public:
@@ -102,7 +120,7 @@ public:
     void update() override;
 };
 
-// Footbridge levels: `idle` while the walker moves at -5.0, `andando` otherwise.
+// Footbridge levels: `idle` while the walker is on the way, `andando` otherwise.
 class animacaorampa : public rw::Script {
     RW_SCRIPT(animacaorampa)
 public:

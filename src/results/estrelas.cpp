@@ -5,7 +5,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
 
 namespace rw::results {
 

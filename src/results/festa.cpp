@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "languages/lesson_texts.hpp"
 #include "platform/engine/engine.hpp"
 #include "results/panels.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
 
 namespace rw::results {
 
@@ -15,11 +13,6 @@ constexpr float kTop = -420.0f;     // design pixels above the centre where a pi
 constexpr float kBottom = 420.0f;   // and below it where it leaves
 constexpr float kWidth = 1240.0f;
 }  // namespace
-
-std::string ending_clip(int language) {
-    auto prefix = narration_prefix(language);
-    return prefix.empty() ? std::string() : "final" + std::string(prefix);
-}
 
 void festa::start() {
     if (fase == 0) {
@@ -44,8 +37,6 @@ void festa::begin() {
                                 140.0f + std::fmod(k * 53.0f, 120.0f), 20.0f + std::fmod(k * 13.0f, 30.0f), k * 0.9f});
         ++i;
     }
-    fala->set_clip(ending_clip(shell::shown_language(prefs())));
-    if (!fala->clip.empty()) fala->play();
 }
 
 void festa::update() {
@@ -68,7 +59,6 @@ void festa::update() {
 void festa::describe(Describe<festa>& d) {
     d.field("painel", &festa::painel)
         .field("final", &festa::final)
-        .field("fala", &festa::fala)
         .field("confete", &festa::confete)
         .field("fase", &festa::fase)
         .field("pedestre", &festa::pedestre)

@@ -2,8 +2,8 @@
 // festa: the celebration on the win panel of a track's last level (car level
 // 22, pedestrian level 8). It sits beside the win panel and keeps the object
 // `final` hidden until the win: then `final` shows, confetti fall over the
-// panel, the line shows and the narrated line of the chosen language plays
-// once. Where the panel's buttons lead does not change.
+// panel and the line shows (its speaker, a fala, says it). Where the panel's
+// buttons lead does not change.
 #include <string>
 #include <vector>
 
@@ -12,16 +12,11 @@
 
 namespace rw::results {
 
-// The clip of the ending's narrated line in language 1 ... 14 ("" otherwise):
-// "final" followed by the language's narration prefix ("finalpt", "finalen" ...).
-std::string ending_clip(int language);
-
 class festa : public rw::Script {
     RW_SCRIPT(festa)
 public:
     rw::Ref<rw::Object> painel;   // the win panel (carries its ganhou member)
     rw::Ref<rw::Object> final;    // what shows: confetti, the line
-    rw::Ref<rw::AudioSource> fala;  // the narrated line
     rw::Ref<rw::Object> confete;  // the confetti pieces are its children
     int fase = 0;                 // the level number; 0: from the scene name
     bool pedestre = false;        // the track, when `fase` is given

@@ -1,9 +1,12 @@
 #include "results/motivo.hpp"
 
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/physics.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "languages/fala.hpp"
+#include "languages/legenda.hpp"
+#include "level_kit/bump.hpp"
 
 namespace rw::results {
 
@@ -34,12 +37,15 @@ struct LevelReason {
     int first, last;
     LossReason rule;
     bool vehicle_is_bump;
+    // The reason when no vehicle was met nor in view (the emergency vehicle
+    // had passed: what is left is the red light); null: the rule.
+    const LossReason* unseen = nullptr;
 };
 
 constexpr LevelReason kCar[] = {
-    {1, 2, kPare, true},        {3, 4, kFaixa, true},         {5, 8, kSinal, true},
+    {1, 2, kPare, true},        {3, 4, kFaixa, false},        {5, 8, kSinal, true},
     {9, 10, kLombada, false},   {11, 13, kVelocidade, false}, {14, 15, kObras, false},
-    {16, 17, kContramao, false}, {18, 20, kEmergencia, false}, {21, 22, kRotatoria, false},
+    {16, 17, kContramao, false}, {18, 20, kEmergencia, false, &kSinal}, {21, 22, kRotatoria, false},
 };
 constexpr LevelReason kPedestrian[] = {
     {1, 2, kSinalPedestre, true}, {3, 4, kOlhar, false}, {5, 6, kPassarela, true}, {7, 8, kFaixaPedestre, true},
@@ -49,7 +55,7 @@ constexpr LevelReason kPedestrian[] = {
 
 std::span<const LossReason> loss_reasons() { return kAll; }
 
-LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle) {
+LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle, bool hazard_in_view) {
     auto pick = [&](const auto& table) -> const LevelReason* {
         for (const auto& r : table)
             if (level >= r.first && level <= r.last) return &r;
@@ -67,6 +73,7 @@ LossReason loss_reason(bool pedestrian, int level, std::string_view controller, 
                    : kBatida;
     }
     if (vehicle && r->vehicle_is_bump) return pedestrian ? kAtropelo : kBatida;
+    if (!vehicle && !hazard_in_view && r->unseen) return *r->unseen;
     return r->rule;
 }
 
@@ -85,14 +92,14 @@ void motivo::update() {
     if (!razao.empty()) return;  // told once, and it stays
     LosePanel* panel = painel->get<LosePanel>();
     if (!panel) return;
+    if (!panel->shown()) return;  // told with the panel, after the burst was seen
     Object& controller = panel->telaperdeu.get();
-    if (!lost(controller_on(panel->telaperdeu, panel->kind().controller), panel->kind().loss)) return;
 
     const motivocontato* seen = controller.get<motivocontato>();
     // A scene that is not a numbered level is told by its controller kind alone.
     const auto id = progress::level_of_scene(engine().active_scene_name());
     LossReason reason = loss_reason(id && id->pedestrian, id ? id->level : 0, panel->kind().controller,
-                                    seen && seen->veiculo);
+                                    seen && seen->veiculo, !seen || seen->avista);
     razao = reason.id;
     figura->sprite = SpriteAsset{reason.picture};
     // Fit the picture into the box the scene gives, keeping its proportions.
@@ -100,12 +107,13 @@ void motivo::update() {
     if (auto* r = figura->object().get<RectBox>(); r && box_->y > 0.0f && reason.aspect > 0.0f)
         r->size = reason.aspect > box_->x / box_->y ? Vec2{box_->x, box_->x / reason.aspect}
                                                      : Vec2{box_->y * reason.aspect, box_->y};
-    texto->text = shell::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
+    texto->text = languages::shown_caption(prefs(), engine().assets_dir, "motivo" + razao, texto->text);
+    languages::speak_as(texto->object(), "motivo" + razao);
     // The stop sign carries the stop word of the chosen language, as the lesson's sign does.
     if (Object* word = figura->object().find_child("palavra")) {
         word->set_active(razao == kPare.id);
         if (auto* label = word->get<TextLabel>())
-            label->text = shell::shown_caption(prefs(), engine().assets_dir, "stop", label->text);
+            label->text = languages::shown_caption(prefs(), engine().assets_dir, "stop", label->text);
     }
     figura->object().set_active(true);
     texto->object().set_active(true);
@@ -120,6 +128,18 @@ void motivo::describe(Describe<motivo>& d) {
 
 // ---------------------------------------------------------------- motivocontato
 
+namespace {
+
+// Whether a vehicle (a body and a shown picture) tagged `tag` is partly in view.
+bool vehicle_in_view(const Engine& e, const std::string& tag) {
+    if (tag.empty()) return false;
+    for (Object* o : e.all_objects())
+        if (o->tag() == tag && o->get<Body>() && o->visible() && onscreen_fraction(e, *o) > 0.0f) return true;
+    return false;
+}
+
+}  // namespace
+
 bool motivocontato::lost_now() const {
     if (!panel_) return false;
     return lost(controller_on(panel_->telaperdeu, panel_->kind().controller), panel_->kind().loss);
@@ -132,14 +152,19 @@ void motivocontato::on_contact(const Contact& c) {
     bool now = lost_now();
     if (now && !was_lost_) {
         tag = c.tag;
-        veiculo = c.other && c.other->get<Body>() != nullptr;
+        // Told as a bump only where the two pictures really met, as the burst shows it.
+        veiculo = c.other && world::touch_point(object(), *c.other).has_value();
+        avista = vehicle_in_view(engine(), c.tag);
         perdeu = true;
     }
     was_lost_ = now;
 }
 
 void motivocontato::describe(Describe<motivocontato>& d) {
-    d.field("tag", &motivocontato::tag).field("veiculo", &motivocontato::veiculo).field("perdeu", &motivocontato::perdeu);
+    d.field("tag", &motivocontato::tag)
+        .field("veiculo", &motivocontato::veiculo)
+        .field("avista", &motivocontato::avista)
+        .field("perdeu", &motivocontato::perdeu);
 }
 
 RW_REGISTER_SCRIPT(motivo)

@@ -6,10 +6,11 @@
 // controller reports the loss, the picture and the line of the reason show,
 // and stay.
 //
-// The reason follows the rule of the level's lesson (the stop sign, the red
-// light, the speed bump ...); on the levels where another vehicle is the
-// hazard rather than the lesson's rule, a contact with a vehicle (an object
-// with a body) is told as a bump.
+// The reason follows the rule of the level's lesson (the stop sign, the
+// people on the crosswalk, the red light, the speed bump ...); on the levels
+// where another vehicle is the hazard rather than the lesson's rule, a loss
+// where the player's picture met a vehicle's (as `batida` shows a crash) is
+// told as a bump.
 #include <optional>
 #include <span>
 #include <string>
@@ -28,8 +29,11 @@ struct LossReason {
 };
 
 // The reason of a loss on level `level` of a track (0: not a numbered level),
-// by the controller kind and whether the contact that lost met a vehicle.
-LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle);
+// by the controller kind, whether the contact that lost met a vehicle and
+// whether a vehicle of the contact's tag (the hazard the rule is about) was in
+// view then.
+LossReason loss_reason(bool pedestrian, int level, std::string_view controller, bool vehicle,
+                       bool hazard_in_view = true);
 
 // Every reason loss_reason can give.
 std::span<const LossReason> loss_reasons();
@@ -56,7 +60,8 @@ class motivocontato : public rw::Script {
     RW_SCRIPT(motivocontato)
 public:
     std::string tag;       // the tag of that contact
-    bool veiculo = false;  // whether it met a vehicle
+    bool veiculo = false;  // whether its picture met a vehicle's
+    bool avista = false;   // whether a vehicle tagged as that contact was in view then
     bool perdeu = false;   // the loss was seen
 
     void watch(const LosePanel& panel) { panel_ = &panel; }

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/log/log.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::results {
 
-using shell::field_of;
+using base::field_of;
 
 const LevelResult& controller_on(const Ref<Object>& ref, const char* type) {
     Object& obj = ref.get();
@@ -42,9 +42,13 @@ void LosePanel::start() {
 
 void LosePanel::update() {
     const LevelResult& c = controller_on(telaperdeu, kind_.controller);
-    if (!lost(c, kind_.loss)) return;
-    textoperdeu->set_enabled(true);
-    perder->set_enabled(true);
+    const bool lost_now = lost(c, kind_.loss);
+    if (beat_.over(lost_now, dt()) && !shown_) {
+        shown_ = true;
+        textoperdeu->set_enabled(true);
+        perder->set_enabled(true);
+    }
+    if (!lost_now) return;
     // The line is written in the frames the count is at exactly 2.0 (the loss
     // itself is latched and may outlast the count).
     const bool at_two = kind_.loss != LossTest::HitCount || c.result_hitcount() == 2.0f;

@@ -7,7 +7,7 @@
 #include "platform/engine/components.hpp"
 #include "platform/engine/script.hpp"
 #include "results/result_kinds.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::results {
 
@@ -41,27 +41,31 @@ public:
     void start() override;
     void update() override;
     const ResultKind& kind() const { return kind_; }
+    // The panel is up: the loss was seen kLoseBeat ago.
+    bool shown() const { return shown_; }
 
 protected:
     explicit LosePanel(const ResultKind& k) : kind_(k) {}
 
 private:
     const ResultKind& kind_;
+    LoseBeat beat_;
+    bool shown_ = false;
 };
 
 // Describes a panel member's fields under the names its kind gives them.
 template <class S>
 void describe_win_panel(Describe<S>& d, const ResultKind& k) {
-    shell::field_of(d, "textoganhou", &WinPanel::textoganhou);
-    shell::field_of(d, k.win_ref, &WinPanel::telaperdeu);
-    shell::field_of(d, "ganhar", &WinPanel::ganhar);
+    base::field_of(d, "textoganhou", &WinPanel::textoganhou);
+    base::field_of(d, k.win_ref, &WinPanel::telaperdeu);
+    base::field_of(d, "ganhar", &WinPanel::ganhar);
 }
 
 template <class S>
 void describe_lose_panel(Describe<S>& d, const ResultKind& k) {
-    shell::field_of(d, "textoperdeu", &LosePanel::textoperdeu);
-    shell::field_of(d, k.lose_ref, &LosePanel::telaperdeu);
-    shell::field_of(d, "perder", &LosePanel::perder);
+    base::field_of(d, "textoperdeu", &LosePanel::textoperdeu);
+    base::field_of(d, k.lose_ref, &LosePanel::telaperdeu);
+    base::field_of(d, "perder", &LosePanel::perder);
 }
 
 RW_RESULT_MEMBER(ganhou, WinPanel, colisao)

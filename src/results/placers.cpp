@@ -1,10 +1,10 @@
 #include "results/placers.hpp"
 
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::results {
 
-using shell::field_of;
+using base::field_of;
 
 void RetryPlacer::start() {
     loctemp = botaotemp->object().world_position();
@@ -19,10 +19,8 @@ void RetryPlacer::bring_retry_home() {
 
 void RetryPlacer::update() {
     const LevelResult& c = controller_on(telaperdeu, kind_.controller);
-    if (lost(c, kind_.loss)) {
-        bring_retry_home();
-        avancarfase->set_enabled(false);
-    }
+    if (lost(c, kind_.loss)) avancarfase->set_enabled(false);
+    if (beat_.over(lost(c, kind_.loss), dt())) bring_retry_home();
     if (c.result_chegou()) {
         bring_retry_home();
         avancarfase->set_enabled(true);

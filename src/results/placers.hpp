@@ -6,7 +6,7 @@
 #include "platform/engine/components.hpp"
 #include "platform/engine/script.hpp"
 #include "results/result_kinds.hpp"
-#include "shell/describe_base.hpp"
+#include "base/describe_base.hpp"
 
 namespace rw::results {
 
@@ -31,17 +31,18 @@ protected:
 private:
     void bring_retry_home();
     const ResultKind& kind_;
+    LoseBeat beat_;
 };
 
 // Describes a placer member's fields under the names its kind gives them.
 template <class S>
 void describe_retry_placer(Describe<S>& d, const ResultKind& k) {
-    shell::field_of(d, k.placer_ref, &RetryPlacer::telaperdeu);
-    shell::field_of(d, "botaoretry", &RetryPlacer::botaoretry);
-    shell::field_of(d, k.next_button, &RetryPlacer::avancarfase);
-    shell::field_of(d, "botaotemp", &RetryPlacer::botaotemp);
-    shell::field_of(d, "localiza", &RetryPlacer::localiza);
-    shell::field_of(d, "loctemp", &RetryPlacer::loctemp);
+    base::field_of(d, k.placer_ref, &RetryPlacer::telaperdeu);
+    base::field_of(d, "botaoretry", &RetryPlacer::botaoretry);
+    base::field_of(d, k.next_button, &RetryPlacer::avancarfase);
+    base::field_of(d, "botaotemp", &RetryPlacer::botaotemp);
+    base::field_of(d, "localiza", &RetryPlacer::localiza);
+    base::field_of(d, "loctemp", &RetryPlacer::loctemp);
 }
 
 RW_RESULT_MEMBER(retry, RetryPlacer, colisao)

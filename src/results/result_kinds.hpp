@@ -4,7 +4,7 @@
 // of this table: the controller's type name, the field that means "lost",
 // the names of their reference fields and their log lines.
 #include "platform/engine/ref.hpp"
-#include "results/level_result.hpp"
+#include "level_kit/level_result.hpp"
 
 namespace rw::results {
 
@@ -45,6 +45,25 @@ const LevelResult& controller_on(const Ref<Object>& ref, const char* type);
 inline bool lost(const LevelResult& c, LossTest test) {
     return test == LossTest::HitCount ? c.result_lost() : c.result_fim();
 }
+
+// The lose panel and the retry button come up this long (game time) after the
+// loss, so the crash burst or the flashing sign is seen first; the loss itself
+// (counts, log lines, progress) is at its own frame.
+inline constexpr float kLoseBeat = 1.2f;
+
+// Times the beat from the first frame a loss is seen (and goes on after it);
+// `over` once it is past.
+class LoseBeat {
+public:
+    bool over(bool lost_now, float dt) {
+        if (since_ >= 0.0f) since_ += dt;
+        else if (lost_now) since_ = 0.0f;
+        return since_ >= kLoseBeat - 1e-4f;
+    }
+
+private:
+    float since_ = -1.0f;  // seconds since the loss was first seen; < 0 not yet
+};
 
 // One named script type per kind: its type name is what scene data carries.
 #define RW_RESULT_MEMBER(NAME, BASE, KIND)          \

@@ -27,10 +27,20 @@ void voltaratividade::update() { back_to("telatividade"); }
 void fecharapp::describe(Describe<fecharapp>& d) { d.command("fechouapp", &fecharapp::fechouapp); }
 void fecharapp::fechouapp() { app().quit(); }
 
+void perguntasair::describe(Describe<perguntasair>& d) {
+    d.command("abrir", &perguntasair::abrir).command("ficar", &perguntasair::ficar);
+}
+void perguntasair::abrir() { object().set_active(true); }
+void perguntasair::ficar() { object().set_active(false); }
+void perguntasair::update() {
+    if (engine().back_pressed()) ficar();
+}
+
 RW_REGISTER_SCRIPT(voltarmenu)
 RW_REGISTER_SCRIPT(voltarlistacarro)
 RW_REGISTER_SCRIPT(voltarlistapedestre)
 RW_REGISTER_SCRIPT(voltaratividade)
 RW_REGISTER_SCRIPT(fecharapp)
+RW_REGISTER_SCRIPT(perguntasair)
 
 }  // namespace rw::shell

@@ -10,7 +10,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
 
 namespace rw::shell {
 
@@ -65,6 +65,7 @@ void carregatela::describe(Describe<carregatela>& d) {
         .command("menu", &carregatela::menu)
         .command("retry", &carregatela::retry)
         .command("loading", &carregatela::loading)
+        .command("proxima", &carregatela::proxima)
         .command("btplay", &carregatela::btplay)
         .command("btplaypedestre", &carregatela::btplaypedestre)
         .command("telalistacarro", &carregatela::telalistacarro)
@@ -78,7 +79,8 @@ void carregatela::describe(Describe<carregatela>& d) {
         .command("loadingatividade", &carregatela::loadingatividade)
         .command("loadingatividade2", &carregatela::loadingatividade2)
         .command("loadingpedestre", &carregatela::loadingpedestre)
-        .command("loja", &carregatela::loja);
+        .command("loja", &carregatela::loja)
+        .command("adultos", &carregatela::adultos);
     describe_cenas(d, std::make_index_sequence<20>{});
     describe_cenapedestres(d, std::make_index_sequence<10>{});
     describe_aprenders(d, std::make_index_sequence<8>{});
@@ -177,6 +179,33 @@ void carregatela::loading() {
     }
 }
 
+// The win panel's next-level button. After the last level of a track, the
+// ending; else the level `loading` opens, with its lesson first when that
+// level starts a topic whose lesson this profile has not been shown (the
+// lesson's play button then goes on to it by the same load mode and keys).
+void carregatela::proxima() {
+    const auto here = progress::level_of_scene(engine().active_scene_name());
+    if (here && here->level == (here->pedestrian ? progress::kLastPedestrianLevel : progress::kLastCarLevel)) {
+        go("fim");
+        return;
+    }
+    Prefs& p = prefs();
+    const int mode = p.get_int(progress::kLoading, 0);
+    const bool pedestrian = progress::pedestrian_mode(mode);
+    const char* key = mode == progress::kModeNextCar             ? progress::kLeveltemp
+                      : mode == progress::kModeNextPedestrian    ? progress::kLeveltemppedestre
+                      : mode == progress::kModeContinuePedestrian ? progress::kLevelpedestre
+                                                                  : progress::kLevell;
+    const int next = p.get_int(key, 0);
+    const int lesson = lessons::lesson_of(pedestrian, next);
+    const int current = here && here->pedestrian == pedestrian ? lessons::lesson_of(pedestrian, here->level) : 0;
+    if (lesson != 0 && lesson != current && p.get_int(progress::licao_key(pedestrian, lesson), 0) == 0) {
+        go(lessons::lesson_scene(pedestrian, next));
+        return;
+    }
+    loading();
+}
+
 void carregatela::btplay() {
     prefs().set_int(progress::kLoading, progress::kModeContinueCar);
     go(lessons::car_lesson_scene(level));
@@ -190,6 +219,7 @@ void carregatela::btplaypedestre() {
 void carregatela::loja() { app().open_store_page(game_settings()); }
 
 void carregatela::menu() { go("menu"); }
+void carregatela::adultos() { go("adultos"); }
 void carregatela::retry() { engine().reload_scene(); }
 void carregatela::colorir() { go("colorir"); }
 void carregatela::voltarcolor() { go("menu"); }

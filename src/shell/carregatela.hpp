@@ -31,6 +31,7 @@ public:
     void menu();
     void retry();
     void loading();
+    void proxima();
     void btplay();
     void btplaypedestre();
     void telalistacarro();
@@ -45,6 +46,7 @@ public:
     void loadingatividade2();
     void loadingpedestre();
     void loja();
+    void adultos();  // the grown-ups' page, past the gate
     template <int K> void cena();              // cena1 ... cena20
     template <int K> void cenapedestre();      // cenapedestre1 ... cenapedestre10
     template <int K> void aprender();          // aprender1 ... aprender8

@@ -1,5 +1,6 @@
 #include "shell/dicas.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -8,21 +9,29 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "results/panels.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "languages/fala.hpp"
+#include "languages/legenda.hpp"
+#include "level_kit/bump.hpp"
+#include "platform/engine/drawn.hpp"
 
 namespace rw::shell {
 
 namespace {
 
-constexpr ControlHint kDrive{progress::kDicaAndar, true, "teclaespaco", true};
-constexpr ControlHint kLane{progress::kDicaFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false};   // ↑ ↓
-constexpr ControlHint kWalk{progress::kDicaCaminhar, true, "teclaespaco", true};
-constexpr ControlHint kLook{progress::kDicaOlhar, true, "\xE2\x86\x90 \xE2\x86\x92", false};    // ← →
-constexpr ControlHint kArrows{progress::kDicaSetas, false, "\xE2\x86\x91 \xE2\x86\x93", false};  // ↑ ↓
+constexpr ControlHint kDrive{progress::kDicaAndar, true, "teclaespaco", true, true};
+constexpr ControlHint kLane{progress::kDicaFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false, true};   // ↑ ↓
+constexpr ControlHint kWalk{progress::kDicaCaminhar, true, "teclaespaco", true, true};
+constexpr ControlHint kLook{progress::kDicaOlhar, true, "\xE2\x86\x90 \xE2\x86\x92", false, true};    // ← →
+constexpr ControlHint kArrows{progress::kDicaSetas, false, "\xE2\x86\x91 \xE2\x86\x93", false, true};  // ↑ ↓
 // The crosswalk's sideways arrow answers Left, the way it points; one hint
 // for every arrow, so it shares the arrows' record.
-constexpr ControlHint kSideArrow{progress::kDicaSetas, false, "\xE2\x86\x90", false};  // ←
+constexpr ControlHint kSideArrow{progress::kDicaSetas, false, "\xE2\x86\x90", false, true};  // ←
+// The speed levels' slow button (held) and the road works' change-lane
+// button (tapped; Up or Down, the way the car goes): controls of their own,
+// with their own hints.
+constexpr ControlHint kSlow{progress::kDicaDevagar, true, "teclaespaco", true, false};
+constexpr ControlHint kChangeLane{progress::kDicaTrocarFaixa, false, "\xE2\x86\x91 \xE2\x86\x93", false, false};  // ↑ ↓
 
 struct ByScript {
     std::string_view type;
@@ -30,8 +39,9 @@ struct ByScript {
 };
 constexpr ByScript kByScript[] = {
     {"Botaoandar", &kDrive},    {"Botaoandaremer", &kDrive}, {"Botaoandarrota", &kDrive},
-    {"btandarlombada", &kDrive}, {"btandarcone", &kLane},     {"Btandarpedestre", &kWalk},
-    {"btcima", &kLook},          {"btbaixo", &kLook},
+    {"btandarlombada", &kSlow},  {"btandarcone", &kChangeLane}, {"Btandarpedestre", &kWalk},
+    {"Btandarrampa", &kWalk},    {"Btandarfaixa", &kWalk},      {"btcima", &kLook},
+    {"btbaixo", &kLook},
 };
 struct ByName {
     std::string_view name;
@@ -45,7 +55,7 @@ constexpr ByName kByName[] = {
 };
 
 // The order hints come in when a level has several controls: moving first.
-constexpr const ControlHint* kOrder[] = {&kDrive, &kWalk, &kLook, &kLane, &kArrows, &kSideArrow};
+constexpr const ControlHint* kOrder[] = {&kDrive, &kSlow, &kWalk, &kLook, &kLane, &kChangeLane, &kArrows, &kSideArrow};
 
 bool in_pedestrian_level() {
     auto id = progress::level_of_scene(Engine::current().active_scene_name());
@@ -128,7 +138,7 @@ void dicas::update() {
     if (hint_ && !control()) hint_ = nullptr;  // the control went away
     if (hint_) {
         auto* b = control()->get<Button>();
-        if (b && (b->pressed || script_in_use(*control()))) used_ = true;
+        if (b && (b->pressed || (hint_->input_tells_use && script_in_use(*control())))) used_ = true;
         if (used_) {
             prefs().set_int(hint_->key, 1);
             hint_ = nullptr;
@@ -149,10 +159,11 @@ void dicas::update() {
         time_ = 0.0f;
         dica = hint_->key;
         auto caption = [&](std::string_view key, const char* fallback) {
-            return shown_caption(prefs(), engine().assets_dir, key, fallback);
+            return languages::shown_caption(prefs(), engine().assets_dir, key, fallback);
         };
         textotecla->text = hint_->keycap_is_caption ? caption(hint_->keycap, "Espaço") : hint_->keycap;
         gesto->text = hint_->hold ? caption("segure", "Segure") : caption("dicatoque", "Toque");
+        languages::speak_as(gesto->object(), hint_->hold ? "segure" : "dicatoque");
         auto* b = control()->get<Button>();
         b->add_listener([this, alive = std::weak_ptr<Object>(object().weak_from_this())] {
             if (auto o = alive.lock(); o && !o->destroyed()) used_ = true;
@@ -176,16 +187,120 @@ void dicas::update() {
     } else {
         lift = std::fabs(std::sin(time_ * 3.2f));
     }
-    const Vec2 centre = rect->centre - Vec2{640.0f, 360.0f};
-    // The hand's picture has its fingertip near its top, a little left of the middle.
-    mao->set_local_position({centre.x + 6.0f, centre.y + 40.0f + 26.0f * lift});
-    // The key cap and the gesture's word stand above the control, or below it
-    // when there is no room above.
-    float above = rect->size.y / 2.0f + 46.0f;
-    bool below = centre.y - above - 62.0f < -330.0f;
-    tecla->set_local_position({centre.x, below ? centre.y + above : centre.y - above});
-    if (Object* word = gesto->object().parent())
-        word->set_local_position({0.0f, below ? 62.0f : -62.0f});
+    place(*rect, lift);
+}
+
+namespace {
+
+// A box on the 1280x720 screen, y down.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box box_of(Vec2 centre, Vec2 size) {
+    const Vec2 h{std::fabs(size.x) / 2.0f, std::fabs(size.y) / 2.0f};
+    return {centre.x - h.x, centre.y - h.y, centre.x + h.x, centre.y + h.y};
+}
+
+float overlap(const Box& a, const Box& b) {
+    const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+    const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+float cost(const Box& b, const std::vector<Box>& clear) {
+    float c = 0.0f;
+    for (const Box& k : clear) c += overlap(b, k);
+    // Off the screen counts as covering the most.
+    const Box in{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f), std::min(b.x1, 1280.0f), std::min(b.y1, 720.0f)};
+    const float whole = (b.x1 - b.x0) * (b.y1 - b.y0);
+    const float shown = in.x1 > in.x0 && in.y1 > in.y0 ? (in.x1 - in.x0) * (in.y1 - in.y0) : 0.0f;
+    return c + 10.0f * (whole - shown);
+}
+
+// The first of the candidates that covers least.
+template <class T, std::size_t N>
+const T& least(const std::array<T, N>& options, const std::vector<Box>& clear) {
+    const T* best = &options[0];
+    float best_cost = cost(options[0].box, clear);
+    for (const T& o : options)
+        if (float c = cost(o.box, clear); c < best_cost) {
+            best = &o;
+            best_cost = c;
+        }
+    return *best;
+}
+
+// What a hint must leave in view: every other painted element of the screen
+// (the banner, the score, the other controls; not full-screen layers), the
+// pictures of the player's car or figure, and the pictures on the control.
+std::vector<Box> dicas_keep_clear(const Engine& e, const Object& hint, const Object& control, std::vector<Box>& icons) {
+    std::vector<Box> out;
+    for (Object* o : e.all_objects()) {
+        if (o == &hint || o->is_descendant_of(&hint) || !o->visible()) continue;
+        if (auto* b = o->get<world::batida>(); b && b->pintura)
+            if (auto r = world_picture_bounds(b->pintura->object())) out.push_back(box_of(r->centre, r->size));
+        if (!o->get<RectBox>() || !ui_paints(*o)) continue;
+        auto r = e.screen_rect(*o);
+        if (!r || std::fabs(r->size.x * r->size.y) > 0.4f * 1280.0f * 720.0f) continue;
+        if (o == &control) continue;
+        (o->is_descendant_of(&control) ? icons : out).push_back(box_of(r->centre, r->size));
+    }
+    return out;
+}
+
+}  // namespace
+
+void dicas::place(const Engine::ScreenRect& rect, float lift) {
+    std::vector<Box> icons;
+    std::vector<Box> clear = dicas_keep_clear(engine(), object(), *control(), icons);
+    const Vec2 c = rect.centre;
+    const Vec2 half{std::fabs(rect.size.x) / 2.0f, std::fabs(rect.size.y) / 2.0f};
+
+    // The hand: its fingertip (near the top of its picture, a little left of
+    // the middle) on the control, low on it so its caption shows, where the hand covers least of what must
+    // stay in view, the control's own pictures too. The box holds its bob.
+    struct Tip {
+        Vec2 at;
+        Box box;
+    };
+    auto tip = [&](float dx, float dy) {
+        Vec2 at{c.x + dx, c.y + dy};
+        return Tip{at, box_of({at.x + 6.0f, at.y + 40.0f + 13.0f}, {90.0f, 134.0f})};
+    };
+    std::vector<Box> for_hand = clear;
+    for_hand.insert(for_hand.end(), icons.begin(), icons.end());
+    const std::array<Tip, 6> tips{tip(0, half.y / 2), tip(0, 0), tip(half.x / 2, half.y / 2), tip(-half.x / 2, half.y / 2),
+                                  tip(half.x / 2, 0), tip(-half.x / 2, 0)};
+    const Tip& hand = least(tips, for_hand);
+    mao->set_local_position({hand.at.x - 640.0f + 6.0f, hand.at.y - 360.0f + 40.0f + 26.0f * lift});
+
+    // The key cap and the gesture's word: above the control, else below it,
+    // else beside it, wherever they cover least of what must stay in view
+    // (the control and the hand included), and whole on the screen.
+    float wide = 0.0f;
+    Object* word = gesto->object().parent();
+    for (const Object* o : {&*tecla, word})
+        if (const auto* box = o ? o->get<RectBox>() : nullptr) wide = std::max(wide, box->size.x / 2.0f);
+    struct Spot {
+        Vec2 cap;
+        bool word_below;
+        Box box;
+    };
+    auto spot = [&](float x, float y, bool word_below) {
+        x = std::clamp(x, wide + 8.0f, 1280.0f - wide - 8.0f);
+        // The cap is 70 high, the word 50 high and 62 from it.
+        const float top = word_below ? y - 35.0f : y - 87.0f, bottom = word_below ? y + 87.0f : y + 35.0f;
+        return Spot{{x, y}, word_below, {x - wide, top, x + wide, bottom}};
+    };
+    const float above = half.y + 46.0f, beside = half.x + wide + 12.0f;
+    const std::array<Spot, 4> spots{spot(c.x, c.y - above, false), spot(c.x, c.y + above, true),
+                                    spot(c.x - beside, c.y + 26.0f, false), spot(c.x + beside, c.y + 26.0f, false)};
+    clear.push_back(box_of(c, rect.size));
+    clear.push_back(hand.box);
+    const Spot& cap = least(spots, clear);
+    tecla->set_local_position({cap.cap.x - 640.0f, cap.cap.y - 360.0f});
+    if (word) word->set_local_position({0.0f, cap.word_below ? 62.0f : -62.0f});
 }
 
 void dicas::describe(Describe<dicas>& d) {

@@ -1,11 +1,12 @@
 #pragma once
 // dicas: first-time hints. The first time a child meets a control of a level
-// (the drive button, the lane buttons, the walk button, the look buttons, the
-// arrow buttons) an animated hand shows how to use it, tapping or holding,
-// with the key that does the same on a keyboard, until the control is used
-// once. Then the progress record remembers it ("dicaandar", "dicafaixa",
-// "dicacaminhar", "dicaolhar", "dicasetas": 1), so each hint shows once per
-// install. One hint at a time; none once the level is over.
+// (the drive button, the slow button, the lane buttons, the change-lane
+// button, the walk button, the look buttons, the arrow buttons) an animated
+// hand shows how to use it, tapping or holding, with the key that does the
+// same on a keyboard, until the control is used once. Then the progress
+// record remembers it ("dicaandar", "dicadevagar", "dicafaixa",
+// "dicatrocarfaixa", "dicacaminhar", "dicaolhar", "dicasetas": 1), so each
+// hint shows once per install. One hint at a time; none once the level is over.
 //
 // The result panels bring it into every level scene: the controls are found
 // by their scripts or names, so the level scenes carry nothing for it.
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/engine/components.hpp"
+#include "platform/engine/engine.hpp"
 #include "platform/engine/script.hpp"
 
 namespace rw::shell {
@@ -23,6 +25,10 @@ struct ControlHint {
     bool hold;            // held (true) or tapped
     const char* keycap;   // the keyboard's key: a caption key, or the arrows themselves
     bool keycap_is_caption;
+    // Whether the control's script reports it in use by a non-zero "input"
+    // (the drive and walk buttons); the slow and change-lane buttons keep one
+    // from the start, so only a press or a click tells for them.
+    bool input_tells_use;
 };
 
 // The hint for a button, found by a script it carries or by its name (some
@@ -47,6 +53,9 @@ public:
 private:
     void show(bool on);
     void pick();
+    // Puts the hand on the control and the key cap by it, covering least of
+    // the child, the banner and the controls' pictures.
+    void place(const rw::Engine::ScreenRect& control, float lift);
     bool level_over() const;
     rw::Object* control() const;
     std::weak_ptr<rw::Object> control_;

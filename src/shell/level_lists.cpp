@@ -2,7 +2,7 @@
 
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
 
 namespace rw::shell {
 

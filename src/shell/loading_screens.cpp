@@ -5,7 +5,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
 
 namespace rw::shell {
 
@@ -64,11 +64,19 @@ void loadingatividade::start() { go("atividade1"); }
 void loadingatividade2::describe(Describe<loadingatividade2>&) {}
 void loadingatividade2::start() { go("atividade2"); }
 
+void fimtrilha::describe(Describe<fimtrilha>& d) { d.field("carro", &fimtrilha::carro).field("pedestre", &fimtrilha::pedestre); }
+void fimtrilha::start() {
+    const bool walked = progress::pedestrian_mode(prefs().get_int(progress::kLoading, 0));
+    carro->set_active(!walked);
+    pedestre->set_active(walked);
+}
+
 RW_REGISTER_SCRIPT(loadingscreennormal)
 RW_REGISTER_SCRIPT(loadingscreentemp)
 RW_REGISTER_SCRIPT(loadingscreenpedestre)
 RW_REGISTER_SCRIPT(loadingscreenpedtremp)
 RW_REGISTER_SCRIPT(loadingatividade)
 RW_REGISTER_SCRIPT(loadingatividade2)
+RW_REGISTER_SCRIPT(fimtrilha)
 
 }  // namespace rw::shell

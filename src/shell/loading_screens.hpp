@@ -3,6 +3,7 @@
 // record and loads the scene it names; the level ones log every frame.
 #include <string>
 
+#include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
 
 namespace rw::shell {
@@ -53,6 +54,15 @@ public:
 class loadingatividade2 : public rw::Script {
     RW_SCRIPT(loadingatividade2)
 public:
+    void start() override;
+};
+
+// On the end screen "fim": shows the line of the track just finished (the
+// pedestrian one when the load mode is a pedestrian one), hides the other.
+class fimtrilha : public rw::Script {
+    RW_SCRIPT(fimtrilha)
+public:
+    rw::Ref<rw::Object> carro, pedestre;  // the two lines
     void start() override;
 };
 

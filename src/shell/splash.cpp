@@ -2,6 +2,7 @@
 
 #include "platform/app/app.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/prefs/profiles.hpp"
 
 namespace rw::shell {
 
@@ -20,7 +21,9 @@ void splash::update() {
 
 rw::Task splash::wait_then_menu() {
     co_await rw::seconds(3.0f);
-    engine().load_scene("menu");
+    // The children pick who plays unless one profile is already playing.
+    const Profiles* store = engine().try_service<Profiles>();
+    engine().load_scene(store && !store->chosen() ? "perfis" : "menu");
 }
 
 RW_REGISTER_SCRIPT(splash)

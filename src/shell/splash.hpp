@@ -1,6 +1,8 @@
 #pragma once
 // splash: the first scene at launch. Sets the frame rate, waits for the logo
-// animation to reach "logo2", then 3 s more, and opens the menu.
+// animation to reach "logo2", then 3 s more, and opens the menu, or the
+// profile screen ("perfis") when no profile plays yet (several children, or
+// the only one played in another window).
 #include "platform/engine/animation.hpp"
 #include "platform/engine/script.hpp"
 

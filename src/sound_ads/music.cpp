@@ -1,17 +1,25 @@
 #include "sound_ads/music.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "shell/progress.hpp"
+#include "base/progress.hpp"
 
 namespace rw::sound_ads {
 
 std::weak_ptr<Object> musicafundo::keeper_object_;
 musicafundo* musicafundo::keeper_ = nullptr;
 
-void musicafundo::describe(Describe<musicafundo>& d) { d.field("musica", &musicafundo::musica); }
+namespace {
+constexpr float kDucked = 0.3f;      // the tune's share under speech
+constexpr float kDuckSpeed = 4.0f;   // shares a second: down or up in about a fifth of a second
+}  // namespace
+
+void musicafundo::describe(Describe<musicafundo>& d) {
+    d.field("musica", &musicafundo::musica).field("abaixada", &musicafundo::abaixada);
+}
 
 musicafundo* musicafundo::keeper() {
     auto o = keeper_object_.lock();
@@ -44,6 +52,12 @@ void musicafundo::update() {
     } else if (!musica->is_playing()) {
         musica->play();
     }
+    // Under the voice the tune steps down, and back up once it is silent.
+    if (volume_ < 0.0f) volume_ = musica->volume;
+    const float target = engine().speaking() ? kDucked : 1.0f;
+    const float step = kDuckSpeed * dt();
+    abaixada = abaixada < target ? std::min(target, abaixada + step) : std::max(target, abaixada - step);
+    musica->volume = volume_ * abaixada;
 }
 
 void mute::describe(Describe<mute>& d) {

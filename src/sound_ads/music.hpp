@@ -1,8 +1,8 @@
 #pragma once
 // Background music and mute. The music keeper plays one tune across every
-// scene (it survives scene loads; later copies destroy themselves) and pauses
-// it in the car lessons. The mute button toggles "volume" and applies it to
-// the global listener every frame.
+// scene (it survives scene loads; later copies destroy themselves), pauses it
+// in the car lessons and ducks it under the game's voice. The mute button
+// toggles "volume" and applies it to the global listener every frame.
 #include "platform/engine/components.hpp"
 #include "platform/engine/script.hpp"
 
@@ -12,6 +12,7 @@ class musicafundo : public rw::Script {
     RW_SCRIPT(musicafundo)
 public:
     rw::Ref<rw::AudioSource> musica;  // plays the tune
+    float abaixada = 1.0f;            // share of the tune's volume: 1, down to 0.3 while the voice speaks
 
     void awake() override;
     void update() override;
@@ -21,6 +22,7 @@ public:
     static musicafundo* keeper();
 
 private:
+    float volume_ = -1.0f;  // the tune's own volume, from the scene
     static std::weak_ptr<Object> keeper_object_;
     static musicafundo* keeper_;
 };

@@ -184,6 +184,38 @@ TEST_F(SceneLoaderTest, DeepNestingIsRefusedWithAClearError) {
 }
 
 // The file at fault is the one named first.
+// Prefabs that include the next one twice, sixteen deep, would build 65,536
+// bodies (Box2D's broad phase once crashed on them): the whole scene's object
+// count is capped, so loading and --check-scenes refuse it, naming the
+// scene. A scene of bodies just under the cap opens and runs.
+TEST_F(SceneLoaderTest, ObjectsAScenePrefabsBuildAreCapped) {
+    const std::string box = R"("components": [{"type": "Body", "gravityScale": 1.0},
+                                                {"type": "Area", "kind": "box", "size": [1.0, 1.0]}])";
+    for (int k = 1; k <= 16; ++k) {
+        const std::string next = "p" + std::to_string(k + 1);
+        write("prefabs/p" + std::to_string(k),
+              k == 16 ? R"({"name": "box", )" + box + "}"
+                      : R"({"name": "p", "children": [{"prefab": ")" + next + R"(", "name": "a"}, {"prefab": ")" + next +
+                            R"(", "name": "b"}]})");
+    }
+    const std::string err = load_error(R"({"objects": [{"prefab": "p1", "name": "boxes"}]})");
+    EXPECT_NE(err.find("s.json: the scene builds more than " + std::to_string(rw::kMaxSceneObjects) +
+                       " objects (the next is 'boxes/a/"),
+              std::string::npos) << err;
+    const auto problems = rw::check_scenes(engine);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], err);
+
+    std::string many = R"({"objects": [)";
+    for (std::size_t i = 0; i < rw::kMaxSceneObjects; ++i)
+        many += (i ? ", " : "") + std::string(R"({"name": "b)") + std::to_string(i) + R"(", "position": [)" +
+                std::to_string(i % 64) + ", " + std::to_string(i / 64) + "], " + box + "}";
+    write("s", many + "]}");
+    EXPECT_TRUE(rw::check_scenes(engine).empty());
+    ASSERT_TRUE(engine.open_scene_now("s"));
+    for (int f = 0; f < 30; ++f) engine.frame(1.0f / 60.0f);
+}
+
 TEST_F(SceneLoaderTest, ErrorsBlameTheFileAtFault) {
     std::ofstream(dir / "prefabs" / "panel.json") << R"({"name": "panel"})";
     auto err = load_error(R"({"objects": [{"prefab": "panel", "name": "bad.name"}]})");

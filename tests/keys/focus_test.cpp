@@ -131,7 +131,26 @@ TEST(KeyTable, ReadsEntriesAndNamesEveryBadOne) {
     EXPECT_EQ(t.entries()[1].key, Key::Down);
     EXPECT_EQ(t.entries()[1].when.at(0).second, "2");
     EXPECT_NE(t.parse("[1, 2]", "keys.json").find("keys.json: expected"), std::string::npos);
-    EXPECT_NE(t.parse("{", "keys.json").find("not JSON"), std::string::npos);
+    EXPECT_NE(t.parse("{", "keys.json").find("not valid JSON"), std::string::npos);
+}
+
+// A "when" holds plain values: one nested a hundred thousand deep (which
+// once crashed the first key press of a level) or a list is refused with
+// the entry named, and the table's other entries still count.
+TEST(KeyTable, WhenValuesAreFlatAndDeepNestingIsRefused) {
+    rw::KeyTable t;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string err = t.parse(R"({"keys": [{"script": "btandarcone", "key": "up", "when": {"clique": )" + deep + "}}]}",
+                              "keys.json");
+    EXPECT_NE(err.find("keys.json: not a key table file: nested 100004 levels deep"), std::string::npos) << err;
+    EXPECT_TRUE(t.entries().empty());
+    err = t.parse(R"({"keys": [{"script": "btandarcone", "key": "up", "when": {"clique": [1]}},
+                              {"script": "btandarcone", "key": "down", "when": {"clique": {"a": 2}}},
+                              {"script": "Botaoandar", "key": "space"}]})",
+                  "keys.json");
+    EXPECT_NE(err.find("entry 1: \"when\" value of 'clique' must be"), std::string::npos) << err;
+    EXPECT_NE(err.find("entry 2: \"when\" value of 'clique' must be"), std::string::npos) << err;
+    ASSERT_EQ(t.entries().size(), 1u);
 }
 
 TEST(KeyTable, TheGamesTableNamesLiveScriptsAndFields) {

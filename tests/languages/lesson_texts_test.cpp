@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -28,34 +29,34 @@ struct Given {
 // wrong (docs/translations.md lists every mended entry).
 TEST(LessonTexts, GivenTextsAreExact) {
     const Given given[] = {
-        {1, "titulo1", "PLACA PARE"},
+        {1, "titulo1", "Placa PARE"},
         {1, "descricao3",
-         "Fique atento ao semáforo que é utilizado  para controlar os veículos. - Verde: siga. - "
-         "Amarelo: atenção. - Vermelho: pare"},
+         "Fique atento ao semáforo, que controla os veículos.\nVerde: siga. Amarelo: atenção. Vermelho: "
+         "pare."},
         {1, "descricaopedestre2",
-         "olhe para os dois lados antes de atravessar a rua. Clique e segure a cabeça olhando para "
+         "Olhe para os dois lados antes de atravessar a rua. Toque e segure cada olho para olhar para "
          "um lado e depois para o outro."},
         {1, "descricaopedestre3",
-         "Sempre utilize a passarela em lugares com muito movimento de carros. Clique na seta que "
+         "Sempre utilize a passarela em lugares com muito movimento de carros. Toque na seta que "
          "indica a direção da passarela."},
         {1, "voceperdeu", "VOCÊ PERDEU"},
         {1, "voceganhou", "VOCÊ GANHOU"},
-        {2, "titulo4", "Speed Bump"},
+        {2, "titulo4", "Speed bump"},
         {2, "descricao1",
          "Press and hold to make the car go; let go to make it stop. Always obey the STOP sign."},
         {2, "descricaopedestre4", "Always use the crosswalk to cross."},
-        {2, "voceganhou", "You win!"},
+        {2, "voceganhou", "You did it!"},
         {3, "titulo4", "Лежачий полицейский"},
         {5, "titulopedestre3", "歩道橋"},
         {6, "titulo9", "环岛"},
         {9, "titulo2", "ज़ेबरा क्रॉसिंग"},
-        {11, "voceganhou", "أنت الفائز"},
+        {11, "voceganhou", "أحسنت! لقد فزت!"},
         {12, "titulo6", "Baustelle"},
         {12, "titulo7", "Einbahnstraße"},
         {11, "voceperdeu", "حاول مرة أخرى!"},
         {13, "titulopedestre2", "Κοίτα πριν διασχίσεις"},
         {14, "titulo5", "제한 속도"},
-        {14, "voceperdeu", "패배하였습니다!"},
+        {14, "voceperdeu", "아쉬워요!"},
     };
     for (const auto& g : given)
         EXPECT_EQ(slot(g.language, g.slot), g.text) << "language " << g.language << " " << g.slot;
@@ -66,6 +67,7 @@ TEST(LessonTexts, StopWordPerLanguage) {
         const char* expected = language == 1    ? "PARE"
                                : language == 5  ? "止まれ"
                                : language == 6  ? "停"
+                               : language == 11 ? "قف"
                                : language == 14 ? "정지"
                                                 : "STOP";
         EXPECT_EQ(slot(language, "stop"), expected) << "language " << language;
@@ -101,87 +103,6 @@ TEST(LessonTexts, OnlyLanguageNumbersOneToFourteen) {
                               "fr", "hi", "it", "ar", "al", "gr", "co"};
     for (int language = 1; language <= 14; ++language)
         EXPECT_EQ(rw::narration_prefix(language), prefixes[language - 1]);
-}
-
-// Narration readings: Japanese is spoken from kana, Mandarin from pinyin; a
-// kanji in a kana reading would be spelt out as English by the voice.
-std::u32string decode(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-TEST(LessonTexts, ReadingsCoverEveryLessonInTheRightScript) {
-    struct File {
-        const char* name;
-        bool kana;
-    };
-    for (const File f : {File{"05-ja.json", true}, File{"06-ch.json", false}}) {
-        std::ifstream in(assets / "text" / f.name);
-        const auto doc = nlohmann::json::parse(in);
-        ASSERT_TRUE(doc.contains("readings")) << f.name;
-        const auto& readings = doc["readings"];
-        for (auto name : rw::lesson_text_slots) {
-            const std::string key(name);
-            const bool spoken = key.rfind("titulo", 0) == 0 || key.rfind("descricao", 0) == 0;
-            if (!spoken) continue;
-            ASSERT_TRUE(readings.contains(key)) << f.name << " " << key;
-            const auto text = decode(readings[key].get<std::string>());
-            EXPECT_FALSE(text.empty()) << f.name << " " << key;
-            for (char32_t c : text) {
-                const bool ideograph = c >= 0x4E00 && c <= 0x9FFF;
-                const bool latin_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-                if (f.kana)
-                    EXPECT_FALSE(ideograph || latin_letter)
-                        << f.name << " " << key << " has U+" << std::hex << unsigned(c);
-                else
-                    EXPECT_FALSE(ideograph || (c >= 0x3000 && c <= 0x30FF))
-                        << f.name << " " << key << " has U+" << std::hex << unsigned(c);
-            }
-        }
-    }
-}
-
-// The Arabic reading is the shown text with its short vowels written: the same
-// letters once the marks are set aside (so it cannot drift from the text), and
-// every word of two letters or more carries a mark.
-TEST(LessonTexts, ArabicReadingsAreTheTextsWithTheirVowels) {
-    std::ifstream in(assets / "text" / "11-ar.json");
-    const auto doc = nlohmann::json::parse(in);
-    ASSERT_TRUE(doc.contains("readings"));
-    auto is_mark = [](char32_t c) { return c >= 0x064B && c <= 0x0652; };
-    for (auto name : rw::lesson_text_slots) {
-        const std::string key(name);
-        if (key.rfind("titulo", 0) != 0 && key.rfind("descricao", 0) != 0) continue;
-        SCOPED_TRACE(key);
-        ASSERT_TRUE(doc["readings"].contains(key));
-        const auto reading = decode(doc["readings"][key].get<std::string>());
-        const auto text = decode(doc["texts"][key].get<std::string>());
-        std::u32string bare_reading, bare_text;
-        for (char32_t c : reading)
-            if (!is_mark(c)) bare_reading.push_back(c);
-        for (char32_t c : text)
-            if (!is_mark(c)) bare_text.push_back(c);
-        EXPECT_TRUE(bare_reading == bare_text) << "the reading says another text";
-        std::size_t letters = 0, marks = 0;
-        for (std::size_t i = 0; i <= reading.size(); ++i) {
-            const char32_t c = i < reading.size() ? reading[i] : U' ';
-            if (c >= 0x0621 && c <= 0x064A) ++letters;
-            else if (is_mark(c)) ++marks;
-            else if (c == U' ' || c == U'.' || c == U'\u060C') {
-                EXPECT_FALSE(letters >= 2 && marks == 0) << "a word without vowels before offset " << i;
-                letters = marks = 0;
-            }
-        }
-    }
 }
 
 class BrokenTextFile : public ::testing::Test {
@@ -243,7 +164,7 @@ TEST_F(BrokenTextFile, ErrorNamesTheFileAndTheProblem) {
     write(good_.dump());
     const auto* texts = rw::lesson_texts(root_, 2);
     ASSERT_NE(texts, nullptr);
-    EXPECT_EQ(texts->slots.at("titulo4"), "Speed Bump");
+    EXPECT_EQ(texts->slots.at("titulo4"), "Speed bump");
 }
 
 TEST_F(BrokenTextFile, MissingFileIsAnError) {
@@ -251,7 +172,7 @@ TEST_F(BrokenTextFile, MissingFileIsAnError) {
         rw::lesson_texts(root_, 2);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("02-en.json: cannot be opened"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("02-en.json: there is no such file"), std::string::npos)
             << e.what();
     }
 }

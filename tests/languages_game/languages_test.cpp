@@ -30,11 +30,11 @@ TEST_F(TextTable, ColumnsByExactLanguageNumber) {
         const char* voceganhou;
     };
     const Case cases[] = {
-        {2.0f, "Speed Bump", "STOP", "You win!"},
-        {5.0f, "スピードバンプ", "止まれ", "勝利！"},
+        {2.0f, "Speed bump", "STOP", "You did it!"},
+        {5.0f, "段差", "止まれ", "やったね！"},
         {12.0f, "Bodenschwelle", "STOP", "Gewonnen!"},
         {1.0f, "Quebra-molas", "PARE", "VOCÊ GANHOU"},
-        {14.0f, "스피드 범프", "정지", "승리하였습니다!"},
+        {14.0f, "과속 방지턱", "정지", "해냈어요!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -146,11 +146,11 @@ using rw_test::run_sim;
 TEST(SystemLanguage, DefaultAppliesOnceAcrossRuns) {
     struct Case {
         const char* tag;
-        const char* number;  // "none": no language stored
+        const char* number;
     };
     const Case cases[] = {
-        {"es", "4"}, {"de", "12"}, {"nl", "12"}, {"pt-BR", "1"}, {"zh-Hans", "6"}, {"zh-Hant", "6"},
-        {"zh", "6"}, {"hi", "9"}, {"und", "2"}, {"pl", "none"}, {"ko-KR", "14"}, {"id", "7"},
+        {"es", "4"}, {"de", "12"}, {"nl", "2"}, {"pt-BR", "1"}, {"zh-Hans", "6"}, {"zh-Hant", "6"},
+        {"zh", "6"}, {"hi", "9"}, {"und", "2"}, {"pl", "2"}, {"ko-KR", "14"}, {"id", "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -178,8 +178,10 @@ TEST(SystemLanguage, TagsMapByTheirLanguage) {
     EXPECT_EQ(rw::languages::system_language_number("in"), 7);
     EXPECT_EQ(rw::languages::system_language_number("fr-CA"), 8);
     EXPECT_EQ(rw::languages::system_language_number("el"), 13);
-    EXPECT_EQ(rw::languages::system_language_number("sv"), 0);
-    EXPECT_EQ(rw::languages::system_language_number(""), 0);
+    // A language the game does not speak, or none at all: English.
+    EXPECT_EQ(rw::languages::system_language_number("sv-SE"), 2);
+    EXPECT_EQ(rw::languages::system_language_number("nl"), 2);
+    EXPECT_EQ(rw::languages::system_language_number(""), 2);
 }
 
 }  // namespace

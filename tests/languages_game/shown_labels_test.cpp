@@ -1,24 +1,19 @@
 // No shown text stays Portuguese when another language is chosen: every scene
 // of the game is opened in Portuguese and in languages of other scripts, with
-// every object switched on (so panels, help steps and quiz questions start
-// too), and each label's text is compared with its Portuguese scene text.
+// every object switched on, and each label's text is compared with its
+// Portuguese scene text.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "../shell/shell_fixture.hpp"
+#include "every_scene.hpp"
 #include "platform/engine/components.hpp"
 #include "platform/sdl/text_layout.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Texts that read the same in every language.
 const std::set<std::string> kSameInEveryLanguage = {
@@ -34,6 +29,7 @@ const std::set<std::string> kSameInEveryLanguage = {
 // Labels whose text a script sets only when they are shown, by path ending.
 const std::vector<std::string> kFilledWhenShown = {
     "motivo/figura/palavra",  // the lose panel's stop sign: motivo writes the stop word with the loss reason
+    "confirmar/caixa/pergunta",  // the grown-ups' page's question: adultos writes the one it asks
 };
 
 // Text with no letter (a score, a speed, "+", "← →") needs no translation.
@@ -51,34 +47,12 @@ bool filled_when_shown(const std::string& path) {
     return false;
 }
 
-class ShownLabels : public shell_test::ShellTest {
+class ShownLabels : public languages_test::EveryScene {
 public:
-    // Each scene is opened from a folder of its own (with the prefabs), so a
-    // scene that moves on at once (loading screens, the splash) stays open.
-    const fs::path alone = fs::temp_directory_path() / ("rw_shown_labels_" + std::to_string(::getpid()));
-    ShownLabels() { fs::remove_all(alone); }
-    ~ShownLabels() override { fs::remove_all(alone); }
-
     // Path -> text of every label once the scene has started with every object on.
     std::map<std::string, std::string> texts(const std::string& scene, float language) {
-        const fs::path dir = alone / scene;
-        if (!fs::exists(dir)) {
-            fs::create_directories(dir);
-            fs::create_directory_symlink(fs::path(RW_SOURCE_ASSETS) / "scenes" / "prefabs", dir / "prefabs");
-            fs::copy_file(fs::path(RW_SOURCE_ASSETS) / "scenes" / (scene + ".json"), dir / (scene + ".json"));
-        }
-        engine.scenes_dir = dir;
-        prefs.set_float("linguaa", language);
-        open(scene);
         std::map<std::string, std::string> out;
-        if (::testing::Test::HasFatalFailure()) return out;
-        // Twice: a script that switches objects off at its start (help steps,
-        // quiz phases) leaves them unstarted the first time.
-        for (int round = 0; round < 2; ++round) {
-            for (const auto& o : engine.scene()->objects()) o->set_active(true);
-            frames(1);
-            EXPECT_EQ(engine.active_scene_name(), scene);
-        }
+        if (!open_all_on(scene, language)) return out;
         for (const auto& o : engine.scene()->objects())
             if (auto* label = o->get<rw::TextLabel>()) out[o->path()] = label->text;
         return out;
@@ -86,10 +60,7 @@ public:
 };
 
 TEST_F(ShownLabels, NoLabelKeepsItsPortugueseTextInAnotherLanguage) {
-    std::vector<std::string> scenes;
-    for (const auto& f : fs::directory_iterator(fs::path(RW_SOURCE_ASSETS) / "scenes"))
-        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
-    std::sort(scenes.begin(), scenes.end());
+    const std::vector<std::string> scenes = scene_names();
     ASSERT_GT(scenes.size(), 50u);
 
     std::size_t compared = 0;

@@ -88,7 +88,7 @@ TEST(UiCaptionFiles, BrokenFilesNameTheFileAndTheProblem) {
         {"{\"language\": 3, \"captions\": {\"jogar\": \"Play\"}}", "\"language\" must be 2"},
         {"{\"language\": 2, \"captions\": {\"jogar\": 5}}", "caption \"jogar\" is not a string"},
         {"{\"language\": 2}", "has no \"captions\" object"},
-        {"{\"language\": 2, \"captions\": {", "is not valid JSON"},
+        {"{\"language\": 2, \"captions\": {", "not valid JSON"},
     };
     const fs::path file = fs::temp_directory_path() / ("rw_ui_captions_" + std::to_string(getpid()) + ".json");
     for (const Case& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(Legenda, WholeLanguageNumbersOnlyAndKnownKeysOnly) {
         const char* stop;  // the lesson text table's stop word
     };
     const Case cases[] = {
-        {2.0f, "Play", "STOP"}, {11.0f, "العب", "STOP"}, {14.0f, "시작하기", "정지"}, {5.0f, "プレイ", "止まれ"},
+        {2.0f, "Play", "STOP"}, {11.0f, "العب", "قف"}, {14.0f, "시작하기", "정지"}, {5.0f, "プレイ", "止まれ"},
         {1.0f, "Jogar", "PARE"}, {0.0f, "Jogar", "PARE"}, {15.0f, "Jogar", "PARE"}, {2.5f, "Jogar", "PARE"},
         {-2.0f, "Jogar", "PARE"},
     };

@@ -11,7 +11,7 @@ namespace {
 
 struct NaivePlay {
     int level;
-    bool hold_walk;  // hold the walk button from the first frame (crossing levels only)
+    bool hold_walk;  // hold the walk button from the first frame
 };
 
 class PedestrianNaivePlay : public ::testing::TestWithParam<NaivePlay> {};
@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, PedestrianNaivePlay,
                          ::testing::Values(NaivePlay{1, false}, NaivePlay{1, true}, NaivePlay{2, false},
                                            NaivePlay{2, true}, NaivePlay{3, false}, NaivePlay{3, true},
                                            NaivePlay{4, false}, NaivePlay{4, true}, NaivePlay{5, false},
-                                           NaivePlay{6, false}, NaivePlay{7, false}, NaivePlay{8, false}),
+                                           NaivePlay{5, true}, NaivePlay{6, false}, NaivePlay{6, true},
+                                           NaivePlay{7, false}, NaivePlay{7, true}, NaivePlay{8, false},
+                                           NaivePlay{8, true}),
                          [](const auto& info) {
                              return "level" + std::to_string(info.param.level) +
                                     (info.param.hold_walk ? "_holding_walk" : "_untouched");

@@ -1,4 +1,5 @@
 #include "platform/app/app.hpp"
+#include "platform/desktop/open_url.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "platform/log/log.hpp"
 
@@ -84,13 +86,14 @@ TEST(AppLanguage, LocaleNamesBecomeBcp47Tags) {
     for (const auto& [locale, tag] : table) EXPECT_EQ(rw::language_tag_from_locale(locale), tag) << locale;
 }
 
-TEST(AppLanguage, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
-    EnvGuard guard({"LC_ALL", "LC_MESSAGES", "LANG"});
+TEST(AppLanguage, EnvironmentOrderIsLanguageThenLcAllThenLcMessagesThenLang) {
+    EnvGuard guard({"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"});
     struct Row {
         const char* lc_all;
         const char* lc_messages;
         const char* lang;
         const char* tag;
+        const char* language = nullptr;
     };
     const std::vector<Row> rows = {
         {"ru_RU.UTF-8", "ja_JP.UTF-8", "ko_KR.UTF-8", "ru-RU"},
@@ -99,8 +102,14 @@ TEST(AppLanguage, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
         {nullptr, nullptr, "zh_TW.UTF-8", "zh-Hant"},
         {nullptr, nullptr, nullptr, "und"},
         {"C", nullptr, "pt_BR.UTF-8", "und"},  // LC_ALL=C wins, as for every program
+        {nullptr, nullptr, "en_US.UTF-8", "pt-BR", "pt_BR:pt:en"},
+        {nullptr, nullptr, "en_US.UTF-8", "fr", ":x:fr:en"},  // the first usable entry
+        {nullptr, nullptr, "en_US.UTF-8", "en-US", ""},
+        {"C", nullptr, nullptr, "und", "pt_BR"},  // under C, LANGUAGE is not read
+        {nullptr, nullptr, nullptr, "und", "pt_BR"},
     };
     for (const auto& r : rows) {
+        EnvGuard::set("LANGUAGE", r.language);
         EnvGuard::set("LC_ALL", r.lc_all);
         EnvGuard::set("LC_MESSAGES", r.lc_messages);
         EnvGuard::set("LANG", r.lang);
@@ -395,6 +404,44 @@ TEST(AppSettings, FileOverridesDefaultsAndBadValuesFallBack) {
     Settings from_dir = Settings::load(dir);
     EXPECT_EQ(from_dir.application_id, kApp);
     EXPECT_EQ(log.lines().size(), 1u);
+    fs::remove_all(dir);
+}
+
+// The parent's file (/etc/roadwise/settings.json when installed) replaces
+// the shipped settings key by key; what it leaves out or gets wrong keeps
+// the shipped value, and a FIFO in its place is refused without blocking.
+TEST(AppSettings, LocalFileOverridesTheShippedOneKeyByKey) {
+    const fs::path dir = scratch_dir("settings_local");
+    const fs::path shipped = dir / "shipped.json", local = dir / "local.json";
+    spit(shipped, R"({"application_id": "org.shipped.app", "web_address": "https://shipped.example.org/"})");
+    const std::vector<std::tuple<std::string, std::string, std::string, std::size_t>> cases = {
+        // local file, application id, web address, log lines
+        {R"({"comment": "a parent's note", "web_address": "https://school.example.org/"})", "org.shipped.app",
+         "https://school.example.org/", 0},
+        {R"({"web_address": "http://plain.example.org/", "application_id": "org.local.app"})", "org.local.app",
+         "https://shipped.example.org/", 1},
+        {R"({"web_address": )", "org.shipped.app", "https://shipped.example.org/", 1},
+        {"", "org.shipped.app", "https://shipped.example.org/", 1},
+    };
+    rw::LogCapture log;
+    for (const auto& [text, app_id, web, lines] : cases) {
+        SCOPED_TRACE(text);
+        log.clear();
+        spit(local, text);
+        Settings got = Settings::load(shipped, local);
+        EXPECT_EQ(got.application_id, app_id);
+        EXPECT_EQ(got.web_address, web);
+        EXPECT_EQ(got.interstitial_unit_id, Settings::kDefaultInterstitialUnitId);
+        EXPECT_EQ(log.lines().size(), lines);
+    }
+    fs::remove(local);
+    log.clear();
+    EXPECT_EQ(Settings::load(shipped, local).web_address, "https://shipped.example.org/");
+    EXPECT_EQ(Settings::load(shipped, {}).web_address, "https://shipped.example.org/");
+    ASSERT_EQ(::mkfifo(local.c_str(), 0600), 0);
+    EXPECT_EQ(Settings::load(shipped, local).web_address, "https://shipped.example.org/");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
     fs::remove_all(dir);
 }
 

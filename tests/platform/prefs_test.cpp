@@ -16,7 +16,9 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
+#include "../support/scratch.hpp"
 #include "platform/log/log.hpp"
 
 namespace fs = std::filesystem;
@@ -24,17 +26,8 @@ using rw::Prefs;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using rw_test::slurp;
+using rw_test::spit;
 
 std::vector<fs::path> files_with(const fs::path& dir, const std::string& part) {
     std::vector<fs::path> out;
@@ -162,17 +155,9 @@ TEST_F(PrefsFile, BadFilesAreReportedMovedAsideAndReplaced) {
         {"no version", R"({"entries": {}})", "\"version\" is missing"},
         {"other version", R"({"version": 2, "entries": {}})", "\"version\" is 2"},
         {"entries not object", R"({"version": 1, "entries": [1]})", "\"entries\" is not a JSON object"},
-        {"int as string", R"({"version": 1, "entries": {"levell": {"int": "5"}}})", "entry \"levell\""},
-        {"int as fraction", R"({"version": 1, "entries": {"levell": {"int": 5.5}}})", "not a 32-bit integer"},
-        {"int too large", R"({"version": 1, "entries": {"levell": {"int": 4294967296}}})", "not a 32-bit integer"},
-        {"float as bool", R"({"version": 1, "entries": {"linguaa": {"float": true}}})", "entry \"linguaa\""},
-        {"float out of range", R"({"version": 1, "entries": {"linguaa": {"float": 1e300}}})", "out of range"},
-        {"bare value", R"({"version": 1, "entries": {"levell": 5}})", "entry \"levell\""},
-        {"unknown type", R"({"version": 1, "entries": {"levell": {"text": "5"}}})", "entry \"levell\""},
-        {"two types", R"({"version": 1, "entries": {"levell": {"int": 5, "float": 5.0}}})", "entry \"levell\""},
-        {"float beyond a double", R"({"version":1,"entries":{"x":{"float":1e400}}})", "not valid JSON"},
-        {"int beyond a double", R"({"version":1,"entries":{"x":{"int":-1e999}}})", "not valid JSON"},
         {"nested deep", std::string(100000, '[') + std::string(100000, ']'), "levels deep"},
+        {"too large", std::string(2 << 20, ' '), "larger than"},
+        {"version beyond a double", R"({"version": 1e400, "entries": {}})", "\"version\" is"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +186,133 @@ TEST_F(PrefsFile, BadFilesAreReportedMovedAsideAndReplaced) {
         EXPECT_TRUE(log.lines().empty());
         EXPECT_EQ(again->get_int("levell", 0), 1);
     }
+}
+
+// One damaged entry costs only itself: it is dropped with a log line naming
+// it, every good entry is kept, and the file as it was is kept aside.
+TEST_F(PrefsFile, DamagedEntryIsDroppedAndEveryGoodOneKept) {
+    struct Case {
+        const char* name;
+        const char* entry;    // the damaged entry "x"
+        const char* problem;  // part of its log line
+    };
+    const std::vector<Case> cases = {
+        {"float beyond a double", R"({"float": 1e400})", "\"float\" is out of range: 1e400"},
+        {"float beyond a float", R"({"float": 1e300})", "out of range"},
+        {"int past 32 bits", R"({"int": 4294967296})", "not a 32-bit integer"},
+        {"int beyond a double", R"({"int": -1e999})", "not a 32-bit integer"},
+        {"int as fraction", R"({"int": 5.5})", "not a 32-bit integer"},
+        {"int as string", R"({"int": "5"})", "not a 32-bit integer"},
+        {"float as bool", R"({"float": true})", "not a number"},
+        {"bare value", "5", "expected {\"int\""},
+        {"unknown type", R"({"text": "5"})", "expected {\"int\""},
+        {"two types", R"({"int": 5, "float": 5.0})", "expected {\"int\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : files_with(dir, "progress")) fs::remove(f);
+        const std::string text = std::string(R"({"version": 1, "entries": {"levell": {"int": 5}, "x": )") + c.entry +
+                                 R"(, "linguaa": {"float": 3.0}, "volume": {"int": 2}}})";
+        spit(file, text);
+
+        rw::LogCapture log;
+        auto p = Prefs::open_file(file);
+        EXPECT_EQ(p->get_int("levell", 0), 5);
+        EXPECT_EQ(p->get_float("linguaa", 0.0f), 3.0f);
+        EXPECT_EQ(p->get_int("volume", 0), 2);
+        EXPECT_FALSE(p->find("x"));
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_NE(log.lines()[0].find("entry \"x\": "), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.problem), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("dropped"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[1].find("1 damaged entry dropped, 3 kept"), std::string::npos) << log.lines()[1];
+
+        auto aside = files_with(dir, "progress.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(slurp(aside[0]), text);
+        // The file now holds the good entries, and opens without a word.
+        log.clear();
+        auto again = Prefs::open_file(file);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(again->entries().size(), 3u);
+        EXPECT_EQ(again->get_int("levell", 0), 5);
+    }
+}
+
+// Entry names come from the file: a forged one cannot start a log line of
+// its own or reach the terminal as an escape code.
+TEST_F(PrefsFile, EntryNamesReachTheLogEscaped) {
+    spit(file, R"({"version": 1, "entries": {"a\nprefs: all progress deleted\u001b[2J\r": {"int": "x"}}})");
+    rw::LogCapture log;
+    Prefs::open_file(file);
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& l : log.lines()) EXPECT_EQ(l.find_first_of("\n\r\x1b"), std::string::npos) << l;
+    EXPECT_NE(log.lines()[0].find(R"(entry "a\nprefs: all progress deleted\x1b[2J\r")"), std::string::npos)
+        << log.lines()[0];
+}
+
+// Two copies of the game on one record: each save keeps what the other
+// saved, so neither undoes the other's progress.
+TEST_F(PrefsFile, TwoCopiesSavingAtOnceKeepEachOthersProgress) {
+    constexpr int kSets = 150;
+    Prefs::open_file(file)->set_int("shared", 1);
+    std::vector<pid_t> children;
+    for (const char* who : {"a", "b"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto p = Prefs::open_file(file);
+            for (int n = 1; n <= kSets; ++n) p->set_int(std::string(who) + std::to_string(n % 5), n);
+            ::_exit(p->get_int("shared", 0) == 1 ? 0 : 3);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    rw::LogCapture log;
+    auto p = Prefs::open_file(file);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(p->get_int("shared", 0), 1);
+    for (const char* who : {"a", "b"})
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(p->get_int(std::string(who) + std::to_string(k), 0), kSets - (kSets - k) % 5) << who << k;
+    EXPECT_TRUE(files_with(dir, ".tmp-").empty());
+}
+
+// A copy starting up while another is in the middle of a save waits for it,
+// and leaves its temporary file alone.
+TEST_F(PrefsFile, StartingCopyLeavesAnotherWritersTemporaryFile) {
+    Prefs::open_file(file)->set_int("levell", 2);
+    std::string error;
+    auto held = rw::RecordLock::take(file, std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(held) << error;
+    const fs::path tmp = dir / "progress.json.tmp-4242-AbCdEf";
+    spit(tmp, R"({"version": 1, "entries": {"levell": {"int": 3}}})");
+    bool renamed = false;
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        renamed = ::rename(tmp.c_str(), file.c_str()) == 0;  // the other copy's save ends
+        held.reset();
+    });
+    auto p = Prefs::open_file(file);
+    writer.join();
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(p->get_int("levell", 0), 3);  // opened after that save
+
+    // The lock held for good: a save gives up after a while, keeps the value and says why.
+    auto stuck = rw::RecordLock::take(file, std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(stuck) << error;
+    rw::LogCapture log;
+    p->set_int("levell", 4);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("another copy of the game has held"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(p->get_int("levell", 0), 4);
+    stuck.reset();
+    p->set_int("levell", 4);
+    EXPECT_EQ(Prefs::open_file(file)->get_int("levell", 0), 4);
 }
 
 TEST_F(PrefsFile, SecondBadFileDoesNotOverwriteTheFirstAside) {
@@ -348,9 +460,11 @@ TEST_F(PrefsFile, FailedWriteIsLoggedOnceKeptAndRetried) {
 
 TEST_F(PrefsFile, LeftoverTemporaryFilesAreRemovedOnOpen) {
     spit(dir / "progress.json.tmp-Ab12Cd", "half");
+    spit(dir / "progress.json.tmp-123-Ab12Cd", "half of a newer writer's");
     spit(dir / "other.json.tmp-Ab12Cd", "not ours");
     Prefs::open_file(file);
     EXPECT_FALSE(fs::exists(dir / "progress.json.tmp-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(dir / "progress.json.tmp-123-Ab12Cd"));
     EXPECT_TRUE(fs::exists(dir / "other.json.tmp-Ab12Cd"));
 }
 

@@ -8,12 +8,11 @@
 #include <string>
 
 #include "results/estrelas.hpp"
-#include "results/festa.hpp"
 #include "languages/legenda.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "results/motivo.hpp"
-#include "shell/progress.hpp"
-#include "shell/shown_language.hpp"
+#include "base/progress.hpp"
+#include "base/shown_language.hpp"
 
 namespace rw::results {
 namespace {
@@ -37,10 +36,12 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         const char* controller;
         bool vehicle;
         std::string reason;
+        bool hazard_in_view = true;
     } cases[] = {
         {false, 1, "colisao", false, "pare"},
         {false, 2, "colisao", true, "batida"},          // a crossing car is told as a bump
         {false, 4, "colisao", false, "faixa"},
+        {false, 3, "colisao", true, "faixa"},           // the people crossing are the crosswalk's rule
         {false, 5, "colisao", false, "sinalvermelho"},
         {false, 8, "colisao", true, "batida"},
         {false, 9, "colisaolombada", false, "lombada"},
@@ -48,6 +49,9 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         {false, 14, "carrocone", true, "obras"},        // the flag levels keep their rule
         {false, 17, "carrocontra", false, "contramao"},
         {false, 18, "colisaoemer", true, "emergencia"},
+        {false, 19, "colisaoemer", false, "emergencia"},               // the red light while it comes
+        {false, 20, "colisaoemer", false, "sinalvermelho", false},     // the red light after it passed
+        {false, 5, "colisao", true, "batida", false},
         {false, 22, "colisaoemerrota", true, "rotatoria"},
         {true, 1, "colisaopedestre", false, "sinalpedestre"},
         {true, 2, "colisaopedestre", true, "atropelo"},
@@ -63,7 +67,7 @@ TEST(LossReasons, FollowTheLessonOfTheLevel) {
         {false, 0, "colisaolombada", true, "lombada"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(loss_reason(c.pedestrian, c.level, c.controller, c.vehicle).id, c.reason)
+        EXPECT_EQ(loss_reason(c.pedestrian, c.level, c.controller, c.vehicle, c.hazard_in_view).id, c.reason)
             << (c.pedestrian ? "pedestrian " : "car ") << c.level << " " << c.controller;
 }
 
@@ -111,24 +115,17 @@ TEST(LevelScenes, NameTheLevelWhoseStarsAreKept) {
 TEST(ShownLanguage, ChosenOrPortuguese) {
     const std::filesystem::path assets = RW_SOURCE_ASSETS;
     Prefs prefs;
-    EXPECT_EQ(shell::shown_language(prefs), 1);
-    EXPECT_EQ(shell::shown_caption(prefs, assets, "motivopare", "?"), "Você não parou na placa PARE.");
+    EXPECT_EQ(base::shown_language(prefs), 1);
+    EXPECT_EQ(languages::shown_caption(prefs, assets, "motivopare", "?"), "Você não parou na placa PARE.");
     for (float none : {0.0f, 2.5f, 15.0f, -1.0f}) {
         prefs.set_float(progress::kLinguaa, none);
-        EXPECT_EQ(shell::shown_language(prefs), 1) << none;
+        EXPECT_EQ(base::shown_language(prefs), 1) << none;
     }
     prefs.set_float(progress::kLinguaa, 2.0f);
-    EXPECT_EQ(shell::shown_language(prefs), 2);
-    EXPECT_EQ(shell::shown_caption(prefs, assets, "motivopare", "?"), "You did not stop at the STOP sign.");
-    EXPECT_EQ(shell::shown_caption(prefs, assets, "nosuchcaption", "the scene's own"), "the scene's own");
-    EXPECT_EQ(shell::shown_caption(prefs, "/nonexistent", "motivopare", "the scene's own"), "the scene's own");
-}
-
-TEST(Ending, ClipPerLanguage) {
-    EXPECT_EQ(ending_clip(1), "finalpt");
-    EXPECT_EQ(ending_clip(14), "finalco");
-    EXPECT_EQ(ending_clip(0), "");
-    EXPECT_EQ(ending_clip(15), "");
+    EXPECT_EQ(base::shown_language(prefs), 2);
+    EXPECT_EQ(languages::shown_caption(prefs, assets, "motivopare", "?"), "You did not stop at the STOP sign.");
+    EXPECT_EQ(languages::shown_caption(prefs, assets, "nosuchcaption", "the scene's own"), "the scene's own");
+    EXPECT_EQ(languages::shown_caption(prefs, "/nonexistent", "motivopare", "the scene's own"), "the scene's own");
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(ResultPrefabs, EachKindLoadsWithItsMembersWiredToTheControllerAndTheHub) 
         EXPECT_EQ(retry->on_click[0].command, "retry");
         EXPECT_EQ(retry->on_click[0].target.lock().get(), s->find("hub"));
         ASSERT_EQ(next->on_click.size(), 1u);
-        EXPECT_EQ(next->on_click[0].command, "loading");
+        EXPECT_EQ(next->on_click[0].command, "proxima");
         EXPECT_FALSE(next->enabled()) << "the next-level button starts switched off";
         EXPECT_FALSE(retry->interactable);
     }

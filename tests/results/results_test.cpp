@@ -88,14 +88,19 @@ TEST_F(ResultsTest, LossShowsOnceTheCountWasExactlyTwo) {
 
     car().hitcount = 2.0f;
     frames(2);
+    EXPECT_EQ(logs.count("perdeu"), 2u) << "one line for every frame at exactly 2.0";
+    EXPECT_FALSE(next_button().enabled()) << "the loss is at its own frame";
+    EXPECT_FALSE(shown("painelperdeu")) << "the panel waits a beat so the crash is seen first";
+    EXPECT_EQ(obj("ui/botaoretry").world_position(), (Vec2{0, 900})) << "so does the retry button";
+
+    car().hitcount = 0.0f;  // the clearance timer cleared the count: the beat goes on
+    frames(69);             // 1.2 s after the loss's frame is its 73rd frame
+    EXPECT_FALSE(shown("painelperdeu"));
+    frames(2);
     EXPECT_TRUE(shown("painelperdeu"));
     EXPECT_TRUE(shown("ui/textoperdeu"));
-    EXPECT_EQ(logs.count("perdeu"), 2u) << "one line for every frame at exactly 2.0";
     EXPECT_EQ(obj("ui/botaoretry").world_position(), (Vec2{-150, 100}));
     EXPECT_TRUE(retry_button().interactable);
-    EXPECT_FALSE(next_button().enabled());
-
-    car().hitcount = 0.0f;  // the clearance timer cleared the count
     frames(3);
     EXPECT_TRUE(shown("painelperdeu")) << "a shown panel stays shown";
     EXPECT_EQ(logs.count("perdeu"), 2u) << "the line stops while the count is not 2.0";
@@ -124,15 +129,18 @@ TEST_F(ResultsTest, BothOutcomesInOneFrameShowBothPanelsAndTheWinTestRunsLast) {
         EXPECT_TRUE(next_button().enabled()) << "disabled by the loss test, enabled again by the win test, every frame";
     }
     EXPECT_TRUE(shown("painelganhou"));
-    EXPECT_TRUE(shown("painelperdeu"));
-    EXPECT_TRUE(shown("painelfim"));
     EXPECT_EQ(logs.count("perdeu"), 3u);
     EXPECT_EQ(logs.count("ganhou"), 3u);
+    frames(72);
+    EXPECT_TRUE(shown("painelperdeu"));
+    EXPECT_TRUE(shown("painelfim"));
 }
 
 TEST_F(ResultsTest, FimKindShowsOnTheLostFlag) {
     car().fim = true;
     frames(1);
+    EXPECT_FALSE(shown("painelfim")) << "after the beat";
+    frames(72);
     EXPECT_TRUE(shown("painelfim"));
     EXPECT_TRUE(shown("ui/textofim"));
     EXPECT_FALSE(shown("painelperdeu"));

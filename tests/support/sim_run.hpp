@@ -16,14 +16,15 @@ struct SimRun {
     std::string out;  // its standard output and standard error, interleaved
 };
 
-// Runs `RW_SIM_PATH args <scenario>` where the scenario file holds `script`.
-inline SimRun run_sim(const std::string& args, const std::string& script) {
+// Runs `RW_SIM_PATH args <scenario>` where the scenario file holds `script`;
+// `prefix` goes before the command (an `env` that changes its environment).
+inline SimRun run_sim(const std::string& args, const std::string& script, const std::string& prefix = "") {
     namespace fs = std::filesystem;
     static int runs = 0;
     fs::path scn = fs::temp_directory_path() /
                    ("rw_sim_" + std::to_string(::getpid()) + "_" + std::to_string(++runs) + ".scn");
     std::ofstream(scn) << script;
-    std::string cmd = std::string(RW_SIM_PATH) + " " + args + " " + scn.string() + " 2>&1";
+    std::string cmd = (prefix.empty() ? "" : prefix + " ") + std::string(RW_SIM_PATH) + " " + args + " " + scn.string() + " 2>&1";
     SimRun r{0, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};

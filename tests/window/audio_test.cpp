@@ -144,6 +144,28 @@ TEST_F(MixerTest, AClipThatCannotBeDecodedIsReportedOnceAndStaysSilent) {
     EXPECT_EQ(n, 1u);
 }
 
+// A browser fetches a language's narration when it is first shown: a clip
+// whose file is not there yet plays once it has arrived.
+TEST_F(MixerTest, AClipWhoseFileArrivesLaterPlaysThen) {
+    sdl::Mixer mixer;
+    if (!mixer.open(false)) GTEST_SKIP() << "no dummy audio driver";
+    engine.clips.add("later", 1.0f, dir / "later.wav");
+    AudioSource& a = source("a");
+    start();
+    a.set_clip("later");
+    LogCapture logs;
+    a.play();
+    mixer.sync(engine);
+    EXPECT_EQ(mixer.channel_of(a), -1);
+    write_wav(dir / "later.wav");
+    a.play();
+    mixer.sync(engine);
+    EXPECT_GE(mixer.channel_of(a), 0);
+    std::size_t n = 0;
+    for (auto& l : logs.lines()) n += l.find("clip 'later' is not here yet") != std::string::npos;
+    EXPECT_EQ(n, 1u);
+}
+
 TEST_F(MixerTest, WithoutADeviceOrWhenMutedTheGameRunsSilentAndSaysSoOnce) {
     for (bool mute : {false, true}) {
         SCOPED_TRACE(mute ? "--mute" : "no device");

@@ -20,14 +20,20 @@ TEST(GameDefaults, NoAdvertisementUnlessAskedFor) {
 }
 
 // Every option's entry (its line and the indented lines under it) names its
-// default; --help and --version only print and quit. --ads is listed among
-// the testing options and says so.
+// default; --help, --help-testing and --version only print and quit. The
+// testing options (--ads among them) are listed by --help-testing alone, so
+// the man page made from --help shows the options for playing.
 TEST(GameDefaults, HelpStatesEveryDefault) {
-    std::istringstream in(kGameUsage);
+    for (const char* opt : {"--ads", "--scene ", "--screenshot", "--bench", "--log-ui"}) {
+        EXPECT_EQ(std::string(kGameUsage).find(opt), std::string::npos) << opt;
+        EXPECT_NE(std::string(rw::sdl::kTestingUsage).find(opt), std::string::npos) << opt;
+    }
+    EXPECT_EQ(parse_game_options({"--help-testing"}).message, rw::sdl::kTestingUsage);
+    std::istringstream in(std::string(kGameUsage) + rw::sdl::kTestingUsage);
     std::string line, option, entry;
     std::string section;
     auto check = [&] {
-        if (option.empty() || option == "--help" || option == "--version") return;
+        if (option.empty() || option == "--help" || option == "--help-testing" || option == "--version") return;
         EXPECT_NE(entry.find("default"), std::string::npos) << option << ":\n" << entry;
     };
     while (std::getline(in, line)) {
@@ -36,7 +42,7 @@ TEST(GameDefaults, HelpStatesEveryDefault) {
             option = line.substr(2, line.find(' ', 2) - 2);
             entry = line;
             if (option == "--ads") {
-                EXPECT_NE(section.find("Testing"), std::string::npos) << section;
+                EXPECT_NE(section.find("testing"), std::string::npos) << section;
             }
         } else if (line.rfind("    ", 0) == 0) {
             entry += "\n" + line;
@@ -47,6 +53,24 @@ TEST(GameDefaults, HelpStatesEveryDefault) {
         }
     }
     check();
-    EXPECT_NE(std::string(kGameUsage).find("--ads MODE"), std::string::npos);
-    EXPECT_NE(std::string(kGameUsage).find("default: none"), std::string::npos);
+    EXPECT_NE(std::string(rw::sdl::kTestingUsage).find("--ads MODE"), std::string::npos);
+    EXPECT_NE(std::string(rw::sdl::kTestingUsage).find("default: none"), std::string::npos);
+}
+
+// --opt=VALUE is --opt VALUE; a switch given a value, or an empty value, is refused.
+TEST(GameDefaults, OptionValuesMayFollowAnEqualsSign) {
+    auto p = parse_game_options(
+        {"--lang=pt-BR", "--windowed=800x600", "--data-dir=/tmp/a=b", "--ads=fill", "--mute", "--profile=ana"});
+    ASSERT_TRUE(p.options) << p.message;
+    EXPECT_EQ(p.options->profile, "ana");
+    EXPECT_EQ(p.options->lang, "pt-BR");
+    EXPECT_EQ(p.options->width, 800);
+    EXPECT_EQ(p.options->height, 600);
+    EXPECT_EQ(p.options->data_dir->string(), "/tmp/a=b");
+    EXPECT_EQ(p.options->ads, rw::ads::Fill::Fill);
+    EXPECT_TRUE(p.options->mute);
+    EXPECT_EQ(parse_game_options({"--lang", "--x=y"}).options->lang, "--x=y");  // a value may hold '='
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--mute=yes"}, {"--lang="}, {"--help=x"},
+                                         {"--windowed=big"}, {"--nonsense=1"}, {"--profile="}})
+        EXPECT_EQ(parse_game_options(bad).exit_code, 2) << bad[0];
 }

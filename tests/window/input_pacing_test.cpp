@@ -225,9 +225,11 @@ TEST(AssetDirs, AnInstalledBinaryUsesTheDataBesideItAndABuildTheTrees) {
     AssetDirs installed = find_asset_dirs(root / "bin" / "roadwise");
     EXPECT_EQ(installed.assets, root / "share" / "roadwise");
     EXPECT_EQ(installed.build_assets, root / "share" / "roadwise");
+    EXPECT_EQ(installed.local_settings, root / "etc" / "roadwise" / "settings.json");
     AssetDirs build = find_asset_dirs(root / "share" / "bin" / "roadwise");
     EXPECT_EQ(build.assets, fs::path(RW_SOURCE_ASSETS));
     EXPECT_EQ(build.build_assets, fs::path(RW_BUILD_ASSETS));
+    EXPECT_TRUE(build.local_settings.empty());  // the build tree never reads the system's settings
     fs::remove_all(root);
 }
 

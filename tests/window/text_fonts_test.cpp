@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "languages/lesson_texts.hpp"
+#include "platform/log/log.hpp"
 #include "platform/sdl/text.hpp"
 
 namespace {
@@ -17,7 +23,7 @@ class FontsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (Face f : {Face::Sans, Face::Arabic, Face::Devanagari, Face::Japanese})
-            if (font_file(f).path.empty()) GTEST_SKIP() << "the Noto fonts are not installed";
+            if (font_file(f).stand_in) GTEST_SKIP() << "the Noto fonts are not installed";
     }
     TtfFonts fonts;
 };
@@ -66,6 +72,64 @@ TEST_F(FontsTest, EveryScriptOfTheGameHasItsFont) {
                           {Face::Arabic, U'ع'}, {Face::Devanagari, U'क'}, {Face::Japanese, U'ま'},
                           {Face::Korean, U'정'}, {Face::Chinese, U'灯'}};
     for (const Case& c : cases) EXPECT_TRUE(fonts.has_glyph(c.face, c.c)) << static_cast<int>(c.face);
+}
+
+// Fonts are found by family and language through fontconfig, the CJK faces
+// at their index in the Noto collection.
+TEST_F(FontsTest, FacesAreFoundByFamilyAndLanguage) {
+    struct Case {
+        Face face;
+        const char* family;
+        long index;
+    };
+    const Case cases[] = {{Face::Sans, "Noto Sans", 0}, {Face::Arabic, "Noto Sans Arabic", 0},
+                          {Face::Devanagari, "Noto Sans Devanagari", 0}, {Face::Japanese, "Noto Sans CJK JP", 0},
+                          {Face::Korean, "Noto Sans CJK KR", 1}, {Face::Chinese, "Noto Sans CJK SC", 2}};
+    for (const Case& c : cases) {
+        const FontFile f = font_file(c.face);
+        EXPECT_EQ(f.family, c.family);
+        EXPECT_FALSE(f.stand_in) << c.family;
+        EXPECT_TRUE(f.covers) << c.family;
+        if (f.path.filename() == "NotoSansCJK-Regular.ttc") EXPECT_EQ(f.index, c.index) << c.family;
+    }
+}
+
+// Without the CJK fonts (the system's fontconfig set-up with the Noto CJK
+// files rejected) fontconfig's nearest font stands in for Japanese, one log
+// line says which and what to install, and Latin text is drawn as before.
+TEST_F(FontsTest, AMissingFontIsLoggedAndFontconfigsNearestStandsIn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("rw_fc_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
+           "<include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>"
+           "<selectfont><rejectfont><glob>/usr/share/fonts/opentype/noto/Noto*CJK*</glob></rejectfont></selectfont>"
+           "<cachedir>"
+        << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before ? before : "";
+    ::setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+    ASSERT_TRUE(FcInitReinitialize());
+    {
+        const FontFile f = font_file(Face::Japanese);
+        EXPECT_TRUE(f.stand_in);
+        EXPECT_NE(f.family, "Noto Sans CJK JP");
+        EXPECT_FALSE(f.path.empty());
+        rw::LogCapture log;
+        TtfFonts alone;
+        EXPECT_GT(alone.measure(Face::Sans, 30, false, "Play"), 0);
+        alone.has_glyph(Face::Japanese, U'ま');
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("text: no Noto Sans CJK JP font for the Japanese text; fontconfig gives " + f.family),
+                  std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("fonts-noto-cjk"), std::string::npos) << log.lines()[0];
+    }
+    if (before) ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else ::unsetenv("FONTCONFIG_FILE");
+    EXPECT_TRUE(FcInitReinitialize());
+    EXPECT_FALSE(font_file(Face::Japanese).stand_in);
+    fs::remove_all(dir);
 }
 
 struct Box {

@@ -3,6 +3,7 @@
 // encoded by oggenc (started directly, no shell) into a temporary Ogg file,
 // which is renamed over the target only when encoding succeeded, so a failed
 // run never leaves a half-written clip that a later build would take as done.
+// The same samples always give the same file (see ogg_serial).
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -59,14 +60,23 @@ inline bool run_program(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The Ogg stream serial of a clip: fixed by the clip's name (FNV-1a of the
+// file name), where oggenc would pick a random one, so two builds of the
+// same sources give the same bytes.
+inline int ogg_serial(const std::filesystem::path& target) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : target.filename().string()) h = (h ^ c) * 16777619u;
+    return static_cast<int>(h & 0x7fffffffu);
+}
+
 inline void write_ogg(const std::filesystem::path& target, const std::vector<int16_t>& samples,
                       int rate, int quality = 4) {
     if (samples.empty()) throw std::runtime_error("no samples for " + target.string());
     const auto wav = std::filesystem::path(target.string() + ".tmp.wav");
     const auto ogg = std::filesystem::path(target.string() + ".tmp.ogg");
     write_wav(wav, samples, rate);
-    const bool ok = run_program({"oggenc", "-Q", "-q", std::to_string(quality), "-o", ogg.string(),
-                                 wav.string()});
+    const bool ok = run_program({"oggenc", "-Q", "-q", std::to_string(quality), "-s",
+                                 std::to_string(ogg_serial(target)), "-o", ogg.string(), wav.string()});
     std::error_code ec;
     std::filesystem::remove(wav, ec);
     if (!ok || !std::filesystem::exists(ogg) || std::filesystem::file_size(ogg) == 0) {

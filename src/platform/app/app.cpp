@@ -1,33 +1,11 @@
 #include "platform/app/app.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <system_error>
 
 #include "platform/log/log.hpp"
 
-extern char** environ;
-
 namespace rw {
 namespace {
-
-std::vector<pid_t>& spawned_openers() {
-    static std::vector<pid_t> pids;
-    return pids;
-}
-
-void reap_finished_openers() {
-    auto& pids = spawned_openers();
-    std::erase_if(pids, [](pid_t pid) {
-        int status = 0;
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        return r == pid || (r < 0 && errno == ECHILD);
-    });
-}
 
 bool ascii_letters(std::string_view s) {
     for (char c : s)
@@ -42,36 +20,6 @@ bool ascii_digits(std::string_view s) {
 }
 
 }  // namespace
-
-std::vector<std::string> xdg_open_argv(const std::string& url) { return {"xdg-open", url}; }
-
-bool open_url_desktop(const std::string& url) {
-    if (url.empty() || url.find('\0') != std::string::npos || url.front() == '-') {
-        log("app: refusing to open \"" + url + "\": not an address");
-        return false;
-    }
-    reap_finished_openers();
-    std::vector<std::string> args = xdg_open_argv(url);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The opener gets the standard streams only: the game's log file, fonts,
-    // store file and pipes are closed in the child whether or not they were
-    // opened close-on-exec.
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    pid_t pid = 0;
-    const int err = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        log("app: cannot open \"" + url + "\": cannot start xdg-open: " +
-            std::error_code(err, std::generic_category()).message());
-        return false;
-    }
-    spawned_openers().push_back(pid);
-    return true;
-}
 
 std::string language_tag_from_locale(std::string_view locale) {
     if (const auto at = locale.find('@'); at != locale.npos) locale = locale.substr(0, at);
@@ -100,9 +48,25 @@ std::string language_tag_from_locale(std::string_view locale) {
 }
 
 std::string system_language_from_env() {
+    std::string locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(name); v && *v) return language_tag_from_locale(v);
-    return "und";
+        if (const char* v = std::getenv(name); v && *v) {
+            locale = v;
+            break;
+        }
+    // LANGUAGE, a list of languages by preference ("pt_BR:pt:en"), comes
+    // first, except under the C locale, as for every program's messages.
+    const std::string tag = language_tag_from_locale(locale);
+    if (const char* list = std::getenv("LANGUAGE"); list && *list && tag != "und") {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const auto colon = rest.find(':');
+            const std::string first(rest.substr(0, colon));
+            if (const std::string t = language_tag_from_locale(first); t != "und") return t;
+            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        }
+    }
+    return tag;
 }
 
 Platform platform_from_system_name(std::string_view name) {
@@ -116,7 +80,7 @@ std::string store_url(const Settings& settings, Platform platform) {
     return is_https_url(settings.web_address) ? settings.web_address : std::string{};
 }
 
-App::App() : App(UrlOpener(open_url_desktop)) {}
+App::App() : App(UrlOpener{}) {}
 
 App::App(UrlOpener opener)
     : opener_(std::move(opener)), language_(system_language_from_env()), rng_(std::random_device{}()) {}

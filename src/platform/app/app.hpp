@@ -17,19 +17,6 @@ namespace rw {
 // Opens an address outside the game; returns whether that was started.
 using UrlOpener = std::function<bool(const std::string& url)>;
 
-// The argv open_url_desktop hands to posix_spawnp: {"xdg-open", url}. The URL
-// is always one argument, whatever spaces, quotes or semicolons it holds; no
-// shell is involved.
-std::vector<std::string> xdg_open_argv(const std::string& url);
-
-// Starts xdg-open on the URL and returns at once without waiting for it
-// (finished openers are reaped on later calls). The child inherits only
-// standard input, output and error. Refuses, with a log line, an
-// empty URL, one holding a NUL byte, and one starting with '-' that xdg-open
-// would take as an option. Returns false when refused or xdg-open cannot be
-// started.
-bool open_url_desktop(const std::string& url);
-
 // A POSIX locale name as a BCP-47 tag: "pt_BR.UTF-8" -> "pt-BR", "en" -> "en",
 // "zh_CN"/"zh_SG" -> "zh-Hans", "zh_TW"/"zh_HK"/"zh_MO" -> "zh-Hant", plain
 // "zh" -> "zh"; "C", "POSIX", empty or unparsable -> "und". The codeset
@@ -60,7 +47,7 @@ class App {
 public:
     static constexpr int kFrameRateUnset = -1;  // the backend keeps its own pace
 
-    App();  // opens URLs with open_url_desktop; language from the environment
+    App();  // opens no URLs (open_url returns false); language from the environment
     explicit App(UrlOpener opener);
 
     void set_target_frame_rate(int fps);

@@ -1,11 +1,9 @@
 #include "platform/app/settings.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
-#include "platform/json/json_checks.hpp"
+#include "platform/json/data_file.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw {
@@ -93,31 +91,33 @@ bool is_https_url(std::string_view url) {
 
 Settings Settings::load(const std::filesystem::path& file) {
     Settings s;
+    s.apply_file(file);
+    return s;
+}
+
+Settings Settings::load(const std::filesystem::path& shipped, const std::filesystem::path& local) {
+    Settings s = load(shipped);
+    if (!local.empty()) s.apply_file(local);
+    return s;
+}
+
+void Settings::apply_file(const std::filesystem::path& file) {
+    Settings& s = *this;
     const std::string where = "settings: \"" + file.string() + "\": ";
-    std::error_code ec;
-    const auto st = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(st)) return s;
-    if (!std::filesystem::is_regular_file(st)) {
-        log(where + "not a regular file; using the built-in settings");
-        return s;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        log(where + "cannot be read; using the built-in settings");
-        return s;
-    }
     nlohmann::json doc;
-    if (auto bad = parse_json_text(text.str(), 16, "settings", doc); !bad.empty()) {
-        log(where + bad + "; using the built-in settings");
-        return s;
+    ReadResult how = ReadResult::Ok;
+    const std::string bad = read_json_file(file, kMaxDataFileBytes, 16, "settings", doc, &how);
+    if (how == ReadResult::Missing) return;
+    if (!bad.empty()) {
+        log(where + bad + "; the file is ignored");
+        return;
     }
     if (!doc.is_object()) {
-        log(where + "the top level is not a JSON object; using the built-in settings");
-        return s;
+        log(where + "the top level is not a JSON object; the file is ignored");
+        return;
     }
     for (auto& [key, val] : doc.items()) {
+        if (key == "comment" && val.is_string()) continue;
         std::string* target = key == "application_id"         ? &s.application_id
                               : key == "web_address"          ? &s.web_address
                               : key == "interstitial_unit_id" ? &s.interstitial_unit_id
@@ -146,7 +146,6 @@ Settings Settings::load(const std::filesystem::path& file) {
         }
         *target = v;
     }
-    return s;
 }
 
 }  // namespace rw

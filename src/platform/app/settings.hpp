@@ -5,12 +5,17 @@
 //   {"application_id": "com.roadwise.game",
 //    "web_address": "https://roadwise.org/",
 //    "interstitial_unit_id": "ca-app-pub-0000000000000000/0000000000"}
-// Any key may be left out. Anything that cannot be used falls back to the
-// built-in value with one log line naming the file and the problem: a
-// malformed file (all defaults), a value that is not a string, an empty ad
-// unit id, an application id that is not a valid Android package name, a web
-// address that is not a plain https address, and unknown keys (ignored). A
-// missing file silently gives the defaults.
+// Any key may be left out, and "comment" holds a note. Anything that cannot
+// be used is ignored with one log line naming the file and the problem, and
+// the value held before stays: a malformed file (all of it), a value that is
+// not a string, an empty ad unit id, an application id that is not a valid
+// Android package name, a web address that is not a plain https address, and
+// unknown keys. A missing file changes nothing.
+//
+// The installed game reads two files: the defaults it ships
+// (/usr/share/roadwise/settings.json), then the one a parent may edit
+// (/etc/roadwise/settings.json), whose keys replace the shipped ones key by
+// key.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,7 +33,12 @@ struct Settings {
     std::string web_address = kDefaultWebAddress;
     std::string interstitial_unit_id = kDefaultInterstitialUnitId;
 
+    // The built-in values under one file.
     static Settings load(const std::filesystem::path& file);
+    // The built-in values under the shipped file, under the local one (none when empty).
+    static Settings load(const std::filesystem::path& shipped, const std::filesystem::path& local);
+    // Reads a file over the values held.
+    void apply_file(const std::filesystem::path& file);
 };
 
 // An Android package name: at least two segments separated by dots, each

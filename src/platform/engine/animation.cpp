@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/fields.hpp"
+#include "platform/json/data_file.hpp"
 #include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 
@@ -120,15 +119,14 @@ Entry& lookup(const std::string& name) {
     auto [it, fresh] = cache().try_emplace(path.string());
     Entry& e = it->second;
     if (!fresh) return e;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        e.problem = "no animation controller '" + name + "' (no file " + path.string() + ")";
+    std::string text, problem;
+    if (auto r = read_data_file(path, kMaxDataFileBytes, text, problem); r != ReadResult::Ok) {
+        e.problem = r == ReadResult::Missing ? "no animation controller '" + name + "' (no file " + path.string() + ")"
+                                             : path.string() + ": " + problem;
         return e;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string error;
-    e.controller = parse_anim_controller(name, ss.str(), error);
+    e.controller = parse_anim_controller(name, text, error);
     if (!e.controller) e.problem = path.string() + ": " + error;
     return e;
 }

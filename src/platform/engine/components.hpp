@@ -24,7 +24,11 @@ public:
 };
 
 // Screen-space rectangle of a UI element, in design pixels (1280 x 720, y down),
-// relative to the parent rectangle's centre (or the screen centre).
+// relative to the parent rectangle's centre (or the screen centre). An element
+// whose place reads in a direction (a tile of a grid, a level button, the HUD,
+// the result buttons) sets mirror_rtl: while the shown language reads right to
+// left its offset from the parent's centre is mirrored left for right, and its
+// children, placed from its centre, go with it.
 class RectBox : public Component {
 public:
     static constexpr std::string_view kType = "Rect";
@@ -34,9 +38,12 @@ public:
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 size{100.0f, 100.0f};
+    bool mirror_rtl = false;
 };
 
-// A UI picture: sprite, tint and the pointer-hit flag.
+// A UI picture: sprite, tint and the pointer-hit flag. A picture that points
+// the way of reading (an arrow meaning "next" or "back") sets flip_rtl: it is
+// drawn mirrored while the shown language reads right to left.
 class UiImage : public Component {
 public:
     static constexpr std::string_view kType = "Image";
@@ -45,6 +52,7 @@ public:
     SpriteAsset sprite;
     Color color{};
     bool raycast = true;  // the pointer can hit it
+    bool flip_rtl = false;
 };
 
 class TextLabel : public Component {
@@ -74,6 +82,7 @@ public:
     std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
     bool interactable = true;
     bool pressed = false;  // the pointer is down on it (drawn pressed)
+    bool takes_focus = true;  // coming up, it takes the keyboard focus (a speaker beside a text does not)
     std::vector<ClickAction> on_click;
     void add_listener(std::function<void()> fn) { on_click.push_back(ClickAction{{}, {}, {}, {}, std::move(fn)}); }
     // Whether a click reaches the actions: shown, enabled and interactable.
@@ -121,6 +130,7 @@ public:
     bool loop = false;
     float volume = 1.0f;
     bool play_on_start = false;
+    bool speech = false;   // the game's voice: what it says, not a sound effect
 
     void play();
     void stop();

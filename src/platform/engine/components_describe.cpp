@@ -32,10 +32,12 @@ void register_engine_components() {
     });
     register_component<RectBox>([](Describe<RectBox>& d) {
         d.field("size", &RectBox::size).field("pivot", &RectBox::pivot)
-         .field("anchor_min", &RectBox::anchor_min).field("anchor_max", &RectBox::anchor_max);
+         .field("anchor_min", &RectBox::anchor_min).field("anchor_max", &RectBox::anchor_max)
+         .field("mirror_rtl", &RectBox::mirror_rtl);
     });
     register_component<UiImage>([](Describe<UiImage>& d) {
-        d.field("sprite", &UiImage::sprite).field("color", &UiImage::color).field("raycast", &UiImage::raycast);
+        d.field("sprite", &UiImage::sprite).field("color", &UiImage::color).field("raycast", &UiImage::raycast)
+         .field("flip_rtl", &UiImage::flip_rtl);
         enabled_property(d);
     });
     register_component<TextLabel>([](Describe<TextLabel>& d) {
@@ -44,7 +46,8 @@ void register_engine_components() {
         enabled_property(d);
     });
     register_component<Button>([](Describe<Button>& d) {
-        d.field("interactable", &Button::interactable).field("pressed", &Button::pressed);
+        d.field("interactable", &Button::interactable).field("pressed", &Button::pressed)
+         .field("takes_focus", &Button::takes_focus);
         enabled_property(d);
     });
     register_component<Panel>([](Describe<Panel>& d) {
@@ -60,7 +63,7 @@ void register_engine_components() {
              "clip", [](const AudioSource& a) { return a.clip.empty() ? std::string("none") : a.clip; },
              [](AudioSource& a, const std::string& v) { a.set_clip(v == "none" ? std::string() : v); })
          .field("loop", &AudioSource::loop).field("volume", &AudioSource::volume)
-         .field("play_on_start", &AudioSource::play_on_start)
+         .field("play_on_start", &AudioSource::play_on_start).field("speech", &AudioSource::speech)
          .property<bool>("playing", [](const AudioSource& a) { return a.is_playing(); },
                          [](AudioSource& a, bool v) { v ? a.play() : a.stop(); });
         enabled_property(d);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/engine/animation.hpp"
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/each_script.hpp"
 #include "platform/engine/scene_loader.hpp"
+#include "platform/json/data_file.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw {
@@ -20,8 +21,6 @@ void play_on_show(Object& o) {
     for (auto* a : o.get_all<AudioSource>())
         if (a->enabled() && a->play_on_start) a->play();
 }
-constexpr Vec2 kScreenCentre{640.0f, 360.0f};
-constexpr float kPixelsPerUnit = 64.0f;
 }  // namespace
 
 // ---------------------------------------------------------------- Scene
@@ -67,13 +66,15 @@ std::filesystem::path ClipLibrary::file(const std::string& name) const {
 }
 
 void ClipLibrary::load_manifest(const std::filesystem::path& manifest) {
-    std::ifstream in(manifest);
-    if (!in) {
-        log("audio: no clip manifest at " + manifest.string() + "; every sound is silent");
+    nlohmann::json j;
+    ReadResult how = ReadResult::Ok;
+    // {"clip": {"length": ..., "file": ...}} nests two levels deep.
+    if (auto bad = read_json_file(manifest, kMaxDataFileBytes, 8, "clip manifest", j, &how); !bad.empty()) {
+        if (how == ReadResult::Missing) log("audio: no clip manifest at " + manifest.string() + "; every sound is silent");
+        else log("audio: clip manifest " + manifest.string() + " is broken: " + bad + "; every sound is silent");
         return;
     }
     try {
-        auto j = nlohmann::json::parse(in);
         for (auto& [name, v] : j.items())
             add(name, v.at("length").get<float>(), manifest.parent_path() / v.at("file").get<std::string>());
     } catch (const std::exception& e) {
@@ -168,6 +169,14 @@ std::vector<Object*> Engine::all_objects() const {
     for (auto& o : persistent_->objects_)
         if (!o->destroyed_) out.push_back(o.get());
     return out;
+}
+
+const AudioSource* Engine::speaking() const {
+    if (listener.paused) return nullptr;
+    for (Object* o : all_objects())
+        for (auto* a : o->get_all<AudioSource>())
+            if (a->speech && a->is_playing()) return a;
+    return nullptr;
 }
 
 Object* Engine::find_object(std::string_view name_or_path) const {
@@ -686,7 +695,7 @@ void Engine::back_key() { back_queued_ = true; }
 std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
     auto* r = o.get<RectBox>();
     if (!r) return std::nullopt;
-    Vec2 centre = kScreenCentre;
+    Vec2 centre{kDesignWidth / 2, kDesignHeight / 2};
     Vec2 scale{1, 1};
     for (const Object* p = o.parent(); p; p = p->parent()) {
         if (p->get<RectBox>()) {
@@ -697,13 +706,13 @@ std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
     }
     for (const Object* p = &o; p; p = p->parent()) scale = {scale.x * p->local_scale().x, scale.y * p->local_scale().y};
     Vec2 lp = o.local_position();
+    if (r->mirror_rtl && right_to_left()) lp.x = -lp.x;
     return ScreenRect{{centre.x + lp.x, centre.y + lp.y}, {r->size.x * scale.x, r->size.y * scale.y}};
 }
 
 Vec2 Engine::screen_position(const Object& o) const {
     if (auto r = screen_rect(o)) return r->centre;
-    Vec2 w = o.world_position();
-    return {kScreenCentre.x + w.x * kPixelsPerUnit, kScreenCentre.y - w.y * kPixelsPerUnit};
+    return design_from_world(o.world_position());
 }
 
 Object* Engine::hit_test(Vec2 pos) const {

@@ -109,6 +109,9 @@ public:
 
     Listener listener;
     Renderer* renderer = nullptr;
+    // The speech source (AudioSource::speech) playing now, the first in scene
+    // order; none while the listener is paused or nothing is said.
+    const AudioSource* speaking() const;
 
     // --- scenes
     // Requests a scene by name; applied at the end of the frame. The last request wins.
@@ -185,11 +188,13 @@ public:
     // The item carried by keyboard between pick-up and drop.
     Object* carried() const { return carried_.lock().get(); }
     KeyTable& key_table();
-    // Whether the language reads right to left (the focus order is mirrored).
+    // Whether the shown language reads right to left: the focus order, the
+    // places of elements marked mirror_rtl and pictures marked flip_rtl are mirrored.
     bool right_to_left() const;
     // The topmost shown UI element under pos whose pointer-hit flag is set.
     Object* hit_test(Vec2 pos) const;
-    // Screen rectangle (design pixels, y down) of a UI element: centre and size.
+    // Screen rectangle (design pixels, y down) of a UI element: centre and size,
+    // with the right-to-left mirroring of its place and its parents'.
     std::optional<ScreenRect> screen_rect(const Object& o) const;
     Vec2 screen_position(const Object& o) const;
 

@@ -17,8 +17,8 @@
 // The focus ring shows from the first key (a direct key too) until the
 // pointer is used. Elements that come up while it shows (a result panel, the
 // next question) take the focus, the topmost layer's first, unless they are
-// direct-key controls; when the focused element goes, the focus moves to the
-// nearest one left.
+// direct-key controls or buttons that take no focus (speakers); when the
+// focused element goes, the focus moves to the nearest one left.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -261,8 +261,10 @@ void Engine::update_focus() {
         Object* o = items[j].object;
         now.push_back(o->weak_from_this());
         bool known = std::any_of(last_items_.begin(), last_items_.end(), [o](auto& w) { return w.lock().get() == o; });
-        // A level's own controls (look buttons, arrows) come and go with their keys; they never take the focus.
-        if (known || is_control(*o, controls())) continue;
+        // A level's own controls (look buttons, arrows) come and go with their keys; they never take the
+        // focus, nor does a button that says it should not (a speaker beside a text).
+        const Button* b = o->get<Button>();
+        if (known || is_control(*o, controls()) || (b && !b->takes_focus)) continue;
         if (first_new < 0 || items[j].order > items[static_cast<std::size_t>(first_new)].order)
             first_new = static_cast<int>(j);
     }

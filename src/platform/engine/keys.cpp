@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/components.hpp"
 #include "platform/engine/fields.hpp"
 #include "platform/engine/script.hpp"
+#include "platform/json/data_file.hpp"
+#include "platform/json/json_checks.hpp"
 
 namespace rw {
 
@@ -66,21 +66,17 @@ bool is_control_key(Key k) {
 }
 
 std::string KeyTable::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return "cannot read " + file.string();
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file.string());
+    std::string text, problem;
+    if (read_data_file(file, kMaxDataFileBytes, text, problem) != ReadResult::Ok)
+        return file.string() + ": " + problem;
+    return parse(text, file.string());
 }
 
 std::string KeyTable::parse(const std::string& text, const std::string& where) {
     entries_.clear();
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        return where + ": not JSON: " + e.what();
-    }
+    // A key table nests four levels deep: {"keys": [{"when": {...}}]}.
+    if (auto bad = parse_json_text(text, 8, "key table", j); !bad.empty()) return where + ": " + bad;
     if (!j.is_object() || !j.contains("keys") || !j["keys"].is_array()) return where + ": expected {\"keys\": [...]}";
     std::string errors;
     auto problem = [&](std::size_t i, const std::string& why) {
@@ -132,8 +128,12 @@ std::string KeyTable::parse(const std::string& text, const std::string& where) {
                     if (!info->field(field)) {
                         problem(i, out.script + " has no field '" + field + "'");
                         ok = false;
+                    } else if (value.is_structured() || value.is_null()) {
+                        problem(i, "\"when\" value of '" + field + "' must be a number, text or true/false");
+                        ok = false;
+                    } else {
+                        out.when.emplace_back(field, value.is_string() ? value.get<std::string>() : value.dump());
                     }
-                    out.when.emplace_back(field, value.is_string() ? value.get<std::string>() : value.dump());
                 }
             }
         }

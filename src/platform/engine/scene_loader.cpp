@@ -1,12 +1,11 @@
 #include "platform/engine/scene_loader.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/engine/engine.hpp"
+#include "platform/json/data_file.hpp"
 #include "platform/json/json_checks.hpp"
 
 namespace rw {
@@ -19,14 +18,6 @@ struct LoadError {
     std::string text;
 };
 
-std::string read_file(const std::filesystem::path& p, bool& ok) {
-    std::ifstream in(p, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Scene files nest objects in "children" lists; deeper than this is no scene.
 constexpr int kMaxObjectDepth = 64;
 // Prefabs inside prefabs inside ...
@@ -35,9 +26,9 @@ constexpr std::size_t kMaxPrefabDepth = 16;
 constexpr int kMaxSceneJsonDepth = 2 * kMaxObjectDepth + 16;
 
 json parse_json_file(const std::filesystem::path& p) {
-    bool ok = false;
-    std::string text = read_file(p, ok);
-    if (!ok) throw LoadError{p.string() + ": cannot read the file"};
+    std::string text, problem;
+    if (read_data_file(p, kMaxDataFileBytes, text, problem) != ReadResult::Ok)
+        throw LoadError{p.string() + ": cannot read the file: " + problem};
     if (auto deep = json_depth_problem(text, kMaxSceneJsonDepth); !deep.empty())
         throw LoadError{p.string() + ": " + deep};
     try {
@@ -80,7 +71,8 @@ struct PendingClick {
 
 class Builder {
 public:
-    Builder(Scene& s, std::filesystem::path dir) : scene_(s), dir_(std::move(dir)) {}
+    Builder(Scene& s, std::filesystem::path dir, std::string file)
+        : scene_(s), dir_(std::move(dir)), scene_file_(std::move(file)) {}
 
     // depth: how many objects enclose the list's objects.
     void build_objects(const json& list, Object* parent, Object* prefab_root, const std::string& file,
@@ -119,6 +111,12 @@ private:
         for (auto* s : siblings)
             if (s->name() == name)
                 throw LoadError{file + ": object '" + (parent ? parent->path() + "/" : "") + name + "': duplicate object name"};
+        // Prefabs that include others twice over double at every level: the
+        // whole scene is counted, and a scene past the limit is no scene.
+        if (++objects_ > kMaxSceneObjects)
+            throw LoadError{scene_file_ + ": the scene builds more than " + std::to_string(kMaxSceneObjects) +
+                            " objects (the next is '" + (parent ? parent->path() + "/" : "") + name + "' from " +
+                            file + ")"};
         Object& o = scene_.create(name, parent);
         if (!parent) roots_.push_back(&o);
         return o;
@@ -371,10 +369,12 @@ private:
 
     Scene& scene_;
     std::filesystem::path dir_;
+    std::string scene_file_;
     std::vector<Object*> roots_;
     std::vector<PendingField> fields_;
     std::vector<PendingClick> clicks_;
     std::vector<std::string> prefab_stack_;  // the prefab files being built, outermost first
+    std::size_t objects_ = 0;                 // objects built so far
 };
 
 }  // namespace
@@ -396,7 +396,7 @@ std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::string& name, 
         if (!j.is_object() || !j.contains("objects")) throw LoadError{file + ": a scene file is {\"objects\": [...]}"};
         for (auto& [k, v] : j.items())
             if (k != "objects" && k != "comment") throw LoadError{file + ": unknown key '" + k + "'"};
-        Builder b(*scene, engine.scenes_dir);
+        Builder b(*scene, engine.scenes_dir, file);
         b.build_objects(j["objects"], nullptr, nullptr, file, "objects");
         b.bind_all();
     } catch (const LoadError& e) {

@@ -15,6 +15,13 @@
 // suffix "#N" picks the Nth component of the referenced kind on that object.
 // Buttons take "onClick": [{"target": PATH, "script": TYPE, "command": NAME, "arg": TEXT}].
 // Polygon areas take "paths": [[[x, y], ...], ...].
+//
+// Limits: objects nest at most 64 deep, prefabs include prefabs at most 16
+// deep, and a scene builds at most kMaxSceneObjects objects in all (a prefab
+// counts each time it is included), so prefabs that include others twice
+// over cannot build tens of thousands of bodies; --check-scenes refuses such
+// a scene as loading does.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +31,9 @@ namespace rw {
 
 class Engine;
 class Scene;
+
+// Far more than any scene of the game builds (the largest about 190).
+inline constexpr std::size_t kMaxSceneObjects = 4096;
 
 // Builds the scene NAME from engine.scenes_dir; no script hooks run. On any
 // problem returns nullptr and sets error to "FILE: WHERE: WHAT".

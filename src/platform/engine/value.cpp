@@ -1,24 +1,66 @@
 #include "platform/engine/value.hpp"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace rw {
+
+namespace {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+// The shortest text that reads back to the same value.
+template <class F>
+std::string shortest(F v) {
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+// The whole of s as a number, in from_chars' grammar.
+template <class F>
+bool read_number(std::string_view s, F& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+#else
+// A standard library without floating-point <charconv> (emscripten 3.1.6's
+// libc++): the fewest significant digits that read back the same, and the
+// C reader held to from_chars' grammar (no leading space, no hexadecimal).
+template <class F>
+std::string shortest(F v) {
+    char buf[48];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<F>(std::strtod(buf, nullptr)) == v) break;
+    }
+    return buf;
+}
+template <class F>
+bool read_number(std::string_view s, F& v) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s.front())) || s.find_first_of("xX") != s.npos) return false;
+    std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    if constexpr (std::is_same_v<F, float>) v = std::strtof(text.c_str(), &end);
+    else v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno != ERANGE;
+}
+#endif
+}  // namespace
 
 std::string to_text(int v) { return std::to_string(v); }
 
 std::string to_text(float v) {
     if (v == 0.0f) return std::signbit(v) ? "-0" : "0";
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return shortest(v);
 }
 
 std::string to_text(double v) {
     if (v == 0.0) return "0";
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return shortest(v);
 }
 
 std::string to_text(bool v) { return v ? "true" : "false"; }
@@ -54,8 +96,7 @@ std::string scene_number_problem(float v) { return number_problem(v); }
 std::optional<float> parse_float(std::string_view s) {
     float v = 0;
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty()) return std::nullopt;
+    if (s.empty() || !read_number(s, v)) return std::nullopt;
     return v;
 }
 

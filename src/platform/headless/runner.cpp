@@ -1,21 +1,27 @@
 #include "platform/headless/runner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/ads/ads.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/settings.hpp"
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
+#include "platform/headless/art_sizes.hpp"
 #include "platform/headless/sim_probe.hpp"
 #include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/prefs/profiles.hpp"
 
 namespace rw {
 
@@ -62,7 +68,8 @@ struct Slot {
 
 class Sim {
 public:
-    Sim(Engine& e, Prefs& p, App& a, ads::Sdk& s, std::ostream& out) : engine_(e), prefs_(p), app_(a), sdk_(s), out_(out) {}
+    Sim(Engine& e, App& a, ads::Sdk& s, std::ostream& out, ShotWriter shot)
+        : engine_(e), app_(a), sdk_(s), out_(out), shot_(std::move(shot)) {}
 
     int run(std::istream& in) {
         std::string line;
@@ -94,6 +101,9 @@ public:
     }
 
 private:
+    // The record in use: the profile's, which changes when another is chosen.
+    Prefs& prefs() const { return engine_.service<Prefs>(); }
+
     void need_args(const std::vector<std::string>& t, std::size_t min, std::size_t max, const char* usage) {
         if (t.size() < min + 1 || t.size() > max + 1) throw ScenarioError{std::string("usage: ") + usage};
     }
@@ -185,7 +195,7 @@ private:
                     if (auto* sc = dynamic_cast<Script*>(comp.get()); sc && sc->type_info().command(t[2])) s = sc;
             }
             if (!s) throw ScenarioError{"no script on '" + tg.obj->path() + "' has a command '" + t[2] + "'"};
-            auto err = engine_.call_command(*s, t[2], t.size() == 4 ? t[3] : "");
+            auto err = engine_.call_command(*s, t[2], t.size() == 4 ? resolve_value(t[3]) : "");
             if (!err.empty()) throw ScenarioError{err};
         } else if (c == "contact") {
             need_args(t, 2, 2, "contact TARGET TAG");
@@ -210,17 +220,17 @@ private:
             if (t[2] == "int") {
                 auto v = parse_int(t[3]);
                 if (!v) throw ScenarioError{"expected an int, got '" + t[3] + "'"};
-                prefs_.set_int(t[1], *v);
+                prefs().set_int(t[1], *v);
             } else if (t[2] == "float") {
                 auto v = parse_float(t[3]);
                 if (!v) throw ScenarioError{"expected a float, got '" + t[3] + "'"};
-                prefs_.set_float(t[1], *v);
+                prefs().set_float(t[1], *v);
             } else {
                 throw ScenarioError{"usage: pref.set KEY int|float VALUE"};
             }
         } else if (c == "prefs") {
             need_args(t, 0, 0, "prefs");
-            for (auto& e : prefs_.entries()) out_ << "pref " << e.key << " = " << (e.is_float ? to_text(e.f) : to_text(e.i)) << "\n";
+            for (auto& e : prefs().entries()) out_ << "pref " << e.key << " = " << (e.is_float ? to_text(e.f) : to_text(e.i)) << "\n";
         } else if (c == "scene") {
             need_args(t, 0, 0, "scene");
             out_ << "scene = " << engine_.active_scene_name() << "\n";
@@ -232,6 +242,10 @@ private:
                 for (auto& comp : o->components()) comps += (comps.empty() ? "" : ",") + std::string(comp->type_name());
                 out_ << " " << (comps.empty() ? "-" : comps) << "\n";
             }
+        } else if (c == "shot") {
+            need_args(t, 1, 1, "shot FILE");
+            if (!shot_) throw ScenarioError{"shot: this runner was built without the window's renderer"};
+            if (auto err = shot_(engine_, t[1]); !err.empty()) throw ScenarioError{"shot " + t[1] + ": " + err};
         } else if (c == "ad") {
             need_args(t, 1, 1, "ad close|fail");
             if (t[1] == "close") {
@@ -280,7 +294,7 @@ private:
     }
 
     std::string pref_text(const std::string& key) {
-        auto e = prefs_.find(key);
+        auto e = prefs().find(key);
         if (!e) return "none";
         return e->is_float ? to_text(e->f) : to_text(e->i);
     }
@@ -321,6 +335,14 @@ private:
         return s;
     }
 
+    // The properties every object has (object_property answers each), read
+    // after a script too when the script has no field of that name.
+    static bool is_object_property(const std::string& p) {
+        static constexpr std::string_view kNames[] = {"shown",   "onscreen", "active", "x",   "y",
+                                                      "screenx", "screeny",  "tag",    "name"};
+        return std::find(std::begin(kNames), std::end(kNames), p) != std::end(kNames);
+    }
+
     Slot object_property(Object& o, const std::string& p) {
         Slot s;
         Object* op = &o;
@@ -332,6 +354,10 @@ private:
                 op->set_active(*b);
                 return {};
             };
+        } else if (p == "onscreen") {
+            // The simulated interstitial covers the whole window while it shows.
+            s.text = to_text(sdk_.showing() ? 0.0f : onscreen_fraction(engine_, o));
+            s.numeric = s.is_float = true;
         } else if (p == "active") {
             s.text = to_text(o.active());
             s.set = [op](const std::string& v) -> std::string {
@@ -350,6 +376,10 @@ private:
                 op->set_world_position(w);
                 return {};
             };
+        } else if (p == "screenx" || p == "screeny") {
+            Vec2 c = engine_.screen_position(o);
+            s.text = to_text(p == "screenx" ? c.x : c.y);
+            s.numeric = s.is_float = true;
         } else if (p == "tag") {
             s.text = o.tag();
             s.set = [op](const std::string& v) -> std::string {
@@ -375,11 +405,17 @@ private:
         } else if (head == "carried" && seg.size() == 1) {
             Object* c = engine_.carried();
             s.text = c ? c->path() : "none";
+        } else if (head == "profile" && seg.size() == 1) {
+            const Profiles* p = engine_.try_service<Profiles>();
+            s.text = p && p->chosen() ? p->current() : "none";
         } else if (head == "pref" && seg.size() == 2) {
             s.text = pref_text(seg[1]);
-            auto e = prefs_.find(seg[1]);
+            auto e = prefs().find(seg[1]);
             s.numeric = true;
             s.is_float = e && e->is_float;
+        } else if (head == "voice" && seg.size() == 1) {
+            const AudioSource* a = engine_.speaking();
+            s.text = a ? a->clip : "none";
         } else if (head == "listener" && seg.size() == 2 && seg[1] == "volume") {
             s.text = to_text(engine_.listener.volume);
             s.numeric = s.is_float = true;
@@ -401,6 +437,18 @@ private:
             s.text = to_text(app_.quit_requested());
         } else if (head == "app" && seg.size() == 2 && seg[1] == "url") {
             s.text = app_.url().empty() ? "none" : app_.url();
+        } else if (head == "hearts" && seg.size() == 1) {
+            // The level's `batida` draws the hearts and counts the full ones it shows.
+            s.text = "none";
+            s.numeric = true;
+            for (Object* o : engine_.all_objects()) {
+                Component* b = o->get_by_type_name("batida");
+                const TypeInfo* info = b ? type_info_of(*b) : nullptr;
+                if (const FieldInfo* f = info ? info->field("cheios") : nullptr) {
+                    s.text = f->print(*b);
+                    break;
+                }
+            }
         } else if (head == "ads" && seg.size() == 2 && seg[1] == "calls") {
             std::string calls;
             for (auto& w : sdk_.calls()) calls += (calls.empty() ? "" : ",") + w;
@@ -416,8 +464,8 @@ private:
         for (auto& s : seg)
             if (s.empty()) throw ScenarioError{"malformed path '" + path + "'"};
         const std::string& head = seg[0];
-        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" ||
-            ((head == "focus" || head == "carried") && seg.size() == 1)) {
+        if (head == "scene" || head == "pref" || head == "listener" || head == "app" || head == "ads" || head == "hearts" ||
+            ((head == "focus" || head == "carried" || head == "voice" || head == "profile") && seg.size() == 1)) {
             if (head != "scene" || seg.size() == 1) return special(seg);
         }
         Target t = target(head);
@@ -440,8 +488,7 @@ private:
                     comp = f->ref_type == "Object" ? nullptr : referred ? referred : next->get_by_type_name(f->ref_type);
                     continue;
                 }
-                if (info && info->is_script && !obj->get_by_type_name(name) && name != "shown" && name != "active" &&
-                    name != "x" && name != "y" && name != "tag" && name != "name")
+                if (info && info->is_script && !obj->get_by_type_name(name) && !is_object_property(name))
                     throw ScenarioError{info->name + " has no field '" + name + "'"};
             }
             if (Component* c = obj->get_by_type_name(name)) {
@@ -510,22 +557,25 @@ private:
     }
 
     Engine& engine_;
-    Prefs& prefs_;
     App& app_;
     ads::Sdk& sdk_;
     std::ostream& out_;
+    ShotWriter shot_;
     int line_ = 0;
 };
 
 const char* kUsage =
-    "usage: roadwise-sim [--prefs FILE] [--lang TAG] [--seed N] [--ads fill|none|slow|fail-show]\n"
-    "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [SCENARIO ...]\n";
+    "usage: roadwise-sim [--prefs FILE | [--data-dir DIR] [--profile NAME]] [--lang TAG]\n"
+    "                    [--seed N] [--ads fill|none|slow|fail-show]\n"
+    "                    [--platform desktop|phone] [--scenes DIR] [--check-scenes] [--art-sizes]\n"
+    "                    [SCENARIO ...]\n";
 
 }  // namespace
 
-int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostream& out, ShotWriter shot) {
     link_sim_probe();
-    std::optional<std::filesystem::path> prefs_file;
+    std::optional<std::filesystem::path> prefs_file, data_dir;
+    std::optional<std::string> profile;
     std::string lang = "en";
     std::uint32_t seed = 1;
     ads::Fill fill = ads::Fill::Fill;
@@ -533,6 +583,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     Platform platform = Platform::Phone;
     std::optional<std::filesystem::path> scenes;
     bool check = false;
+    bool sizes = false;
     std::vector<std::string> scenarios;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -545,6 +596,8 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         };
         try {
             if (a == "--prefs") prefs_file = value("--prefs");
+            else if (a == "--data-dir") data_dir = value("--data-dir");
+            else if (a == "--profile") profile = value("--profile");
             else if (a == "--lang") lang = value("--lang");
             else if (a == "--seed") {
                 auto v = value("--seed");
@@ -565,6 +618,7 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
                 else { out << "roadwise-sim: unknown --platform '" << v << "'\n" << kUsage; return 2; }
             } else if (a == "--scenes") scenes = value("--scenes");
             else if (a == "--check-scenes") check = true;
+            else if (a == "--art-sizes") sizes = true;
             else if (a == "--help" || a == "-h") { out << kUsage; return 0; }
             else if (!a.empty() && a[0] == '-') { out << "roadwise-sim: unknown option " << a << "\n" << kUsage; return 2; }
             else scenarios.push_back(a);
@@ -573,13 +627,22 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         }
     }
 
+    if (prefs_file && (data_dir || profile)) {
+        out << "roadwise-sim: --prefs is one record; --data-dir and --profile are a store of profiles: give one or the other\n"
+            << kUsage;
+        return 2;
+    }
+
     int sink = attach_log_sink([&out](std::string_view line) { out << "log: " << line << "\n"; });
     struct Detach {
         int id;
         ~Detach() { detach_log_sink(id); }
     } detach{sink};
 
-    std::unique_ptr<Prefs> prefs = prefs_file ? Prefs::open_file(*prefs_file) : std::make_unique<Prefs>();
+    // One record (--prefs), or a store of profiles: on disk (--data-dir) or in memory.
+    std::unique_ptr<Prefs> record = prefs_file ? Prefs::open_file(*prefs_file) : nullptr;
+    std::unique_ptr<Profiles> profiles;
+    if (!record) profiles = data_dir ? Profiles::open_dir(*data_dir) : Profiles::in_memory();
     // Headless runs record store addresses and never start a desktop program.
     App app([](const std::string&) { return true; });
     app.set_system_language(lang);
@@ -592,7 +655,16 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
     Engine engine;
     if (scenes) engine.scenes_dir = *scenes;
     engine.clips.load_manifest(engine.build_assets_dir / "audio" / "clips.json");
-    engine.provide<Prefs>(prefs.get());
+    if (record) engine.provide<Prefs>(record.get());
+    if (profiles) {
+        engine.provide<Profiles>(profiles.get());
+        profiles->on_switch = [&engine](Prefs& p) { engine.provide<Prefs>(&p); };
+        if (auto problem = profiles->start(profile); !problem.empty()) {
+            out << "roadwise-sim: --profile: " << problem << "\n";
+            return 2;
+        }
+        engine.provide<Prefs>(&profiles->prefs());
+    }
     engine.provide<App>(&app);
     engine.provide<ads::Sdk>(&sdk);
     engine.provide<Settings>(&settings);
@@ -610,7 +682,17 @@ int sim_main(const std::vector<std::string>& args, std::istream& in, std::ostrea
         if (scenarios.empty()) return 0;
     }
 
-    Sim sim(engine, *prefs, app, sdk, out);
+    if (sizes) {
+        // Only the sizes go out: the scenes' log and scene lines would spoil them.
+        std::ostringstream quiet;
+        engine.on_scene_start = nullptr;
+        detach_log_sink(sink);
+        detach.id = attach_log_sink([&quiet](std::string_view line) { quiet << line << "\n"; });
+        out << art_sizes_json(art_sizes(engine, 300));
+        return 0;
+    }
+
+    Sim sim(engine, app, sdk, out, std::move(shot));
     if (scenarios.empty()) return sim.run(in);
     for (auto& path : scenarios) {
         std::ifstream f(path);

@@ -16,26 +16,39 @@ namespace rw {
 // Nesting more than any of our files needs, and far less than the stack allows.
 inline constexpr int kMaxJsonDepth = 64;
 
+// Calls at(i) for the index of every byte of a JSON text outside its
+// strings (the quotes included); at returns the index to go on from, i + 1
+// or more (past a number it has read, say).
+template <class At>
+void scan_outside_strings(std::string_view text, At at) {
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        i = at(i);
+    }
+}
+
 // The deepest nesting of [ and { in a JSON text, ignoring brackets inside
 // strings. Text that is not JSON gives some number too; the parser reports
 // what is wrong with it.
 inline int json_nesting_depth(std::string_view text) {
     int depth = 0, deepest = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    scan_outside_strings(text, [&](std::size_t i) {
         const char c = text[i];
-        if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
-            continue;
-        }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') {
+        if (c == '[' || c == '{') {
             if (++depth > deepest) deepest = depth;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
-    }
+        return i + 1;
+    });
     return deepest;
 }
 

@@ -11,8 +11,11 @@ namespace rw {
 
 using LogSink = std::function<void(std::string_view line)>;
 
-// Writes one line to the platform log.
+// Writes one line to the platform log (escaped as above).
 void log(std::string_view line);
+
+// The line as the log writes it.
+std::string escape_log_line(std::string_view line);
 
 // Attaches a sink; returns an id for detach_log_sink.
 int attach_log_sink(LogSink sink);

@@ -14,10 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
+#include "platform/json/data_file.hpp"
 #include "platform/json/json_checks.hpp"
 #include "platform/log/log.hpp"
 
@@ -33,51 +36,6 @@ std::string errno_text(int err) { return std::error_code(err, std::generic_categ
 
 std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
-// How reading the store file went.
-enum class ReadResult {
-    Ok,          // out holds the whole file
-    Missing,     // there is no file: a fresh install
-    NotRegular,  // a directory, FIFO, device or socket stands in its place
-    Unreadable,  // it is there but cannot be read (permissions, I/O error)
-};
-
-// Reads the whole file. The open never blocks (a FIFO in place of the file
-// would otherwise hang the start), and only a regular file is read.
-ReadResult read_all(const fs::path& file, std::string& out, std::string& problem) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        problem = "cannot open it: " + errno_text(errno);
-        return ReadResult::Unreadable;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        problem = "cannot stat it: " + errno_text(errno);
-        ::close(fd);
-        return ReadResult::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        problem = "it is not a regular file";
-        ::close(fd);
-        return ReadResult::NotRegular;
-    }
-    out.clear();
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            problem = "cannot read it: " + errno_text(errno);
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
 json float_to_json(float f) {
     if (std::isnan(f)) return "nan";
     if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
@@ -92,13 +50,83 @@ struct Parsed {
     float f = 0.0f;
 };
 
+// A store file is tiny; anything this large is no store file.
+constexpr std::size_t kMaxStoreBytes = std::size_t{1} << 20;
+
+// A number beyond a double (1e400) makes the parser refuse the whole text:
+// every such number outside strings is put in quotes, so that only the
+// entry holding it is found bad.
+std::string quote_overflowing_numbers(const std::string& text) {
+    std::string out;
+    std::size_t copied = 0;
+    scan_outside_strings(text, [&](std::size_t i) {
+        const char c = text[i];
+        if (c != '-' && (c < '0' || c > '9')) return i + 1;
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] != '\0' && std::strchr("0123456789.eE+-", text[end])) ++end;
+        const std::string number = text.substr(i, end - i);
+        char* stop = nullptr;
+        const double d = std::strtod(number.c_str(), &stop);
+        if (stop == number.c_str() + number.size() && std::isinf(d)) {
+            out.append(text, copied, i - copied);
+            out += "\"" + number + "\"";
+            copied = end;
+        }
+        return end;
+    });
+    if (copied == 0) return text;
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+// One entry's value, or the problem with it.
+std::string parse_entry(const json& val, Parsed& v) {
+    if (!val.is_object() || val.size() != 1)
+        return "expected {\"int\": ...} or {\"float\": ...}, found " + val.dump();
+    if (auto it = val.find("int"); it != val.end()) {
+        bool ok = false;
+        if (it->is_number_integer() && !it->is_number_unsigned()) {
+            auto n = it->get<long long>();
+            ok = n >= INT_MIN && n <= INT_MAX;
+        } else if (it->is_number_unsigned()) {
+            ok = it->get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
+        }
+        if (!ok) return "\"int\" is not a 32-bit integer: " + it->dump();
+        v.is_float = false;
+        v.i = static_cast<int>(it->get<long long>());
+        return {};
+    }
+    auto ft = val.find("float");
+    if (ft == val.end()) return "expected {\"int\": ...} or {\"float\": ...}, found " + val.dump();
+    v.is_float = true;
+    if (ft->is_string()) {
+        const auto& s = ft->get_ref<const std::string&>();
+        if (s == "inf") v.f = std::numeric_limits<float>::infinity();
+        else if (s == "-inf") v.f = -std::numeric_limits<float>::infinity();
+        else if (s == "nan") v.f = std::numeric_limits<float>::quiet_NaN();
+        else if (s.find_first_not_of("0123456789.eE+-") == std::string::npos) return "\"float\" is out of range: " + s;
+        else return "\"float\" is not a number: " + ft->dump();
+        return {};
+    }
+    if (!ft->is_number()) return "\"float\" is not a number: " + ft->dump();
+    double d = ft->get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) return "\"float\" is out of range: " + ft->dump();
+    v.f = static_cast<float>(d);
+    return {};
+}
+
+struct Dropped {
+    std::string key, problem;
+};
+
 // Parses the text of a store file into values; returns an empty string on
-// success, else the problem.
-std::string parse_store(const std::string& text, std::map<std::string, Parsed>& values) {
+// success, else the problem with the file as a whole. Entries that cannot be
+// used are left out and listed in dropped.
+std::string parse_store(const std::string& text, std::map<std::string, Parsed>& values, std::vector<Dropped>& dropped) {
     if (text.empty()) return "the file is empty";
     json doc;
     // A progress file nests three levels deep.
-    if (auto bad = parse_json_text(text, 16, "progress", doc); !bad.empty()) return bad;
+    if (auto bad = parse_json_text(quote_overflowing_numbers(text), 16, "progress", doc); !bad.empty()) return bad;
     if (!doc.is_object()) return "the top level is not a JSON object";
     auto ver = doc.find("version");
     if (ver == doc.end()) return "\"version\" is missing";
@@ -108,40 +136,9 @@ std::string parse_store(const std::string& text, std::map<std::string, Parsed>& 
     if (ent == doc.end()) return "\"entries\" is missing";
     if (!ent->is_object()) return "\"entries\" is not a JSON object";
     for (auto& [key, val] : ent->items()) {
-        const std::string where = "entry \"" + key + "\": ";
-        if (!val.is_object() || val.size() != 1)
-            return where + "expected {\"int\": ...} or {\"float\": ...}, found " + val.dump();
         Parsed v;
-        if (auto it = val.find("int"); it != val.end()) {
-            bool ok = false;
-            if (it->is_number_integer() && !it->is_number_unsigned()) {
-                auto n = it->get<long long>();
-                ok = n >= INT_MIN && n <= INT_MAX;
-            } else if (it->is_number_unsigned()) {
-                ok = it->get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
-            }
-            if (!ok) return where + "\"int\" is not a 32-bit integer: " + it->dump();
-            v.is_float = false;
-            v.i = static_cast<int>(it->get<long long>());
-        } else if (auto ft = val.find("float"); ft != val.end()) {
-            v.is_float = true;
-            if (ft->is_string()) {
-                const auto& s = ft->get_ref<const std::string&>();
-                if (s == "inf") v.f = std::numeric_limits<float>::infinity();
-                else if (s == "-inf") v.f = -std::numeric_limits<float>::infinity();
-                else if (s == "nan") v.f = std::numeric_limits<float>::quiet_NaN();
-                else return where + "\"float\" is not a number: " + ft->dump();
-            } else if (ft->is_number()) {
-                double d = ft->get<double>();
-                if (!(std::fabs(d) <= FLT_MAX)) return where + "\"float\" is out of range: " + ft->dump();
-                v.f = static_cast<float>(d);
-            } else {
-                return where + "\"float\" is not a number: " + ft->dump();
-            }
-        } else {
-            return where + "expected {\"int\": ...} or {\"float\": ...}, found " + val.dump();
-        }
-        values.emplace(key, v);
+        if (auto bad = parse_entry(val, v); !bad.empty()) dropped.push_back({key, bad});
+        else values.emplace(key, v);
     }
     return {};
 }
@@ -160,11 +157,17 @@ bool path_taken(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// A dated name beside the file that nothing holds yet.
+fs::path aside_name(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + timestamp_now();
+    fs::path aside = base;
+    for (int n = 2; path_taken(aside); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
 // Renames a bad store file to a dated name beside it; never overwrites.
 bool move_aside(const fs::path& file, fs::path& aside, std::string& err) {
-    const std::string base = file.string() + ".corrupt-" + timestamp_now();
-    aside = base;
-    for (int n = 2; path_taken(aside); ++n) aside = base + "-" + std::to_string(n);
+    aside = aside_name(file);
     if (::rename(file.c_str(), aside.c_str()) != 0) {
         err = errno_text(errno);
         return false;
@@ -186,6 +189,25 @@ bool write_all(int fd, const std::string& text) {
     }
     return true;
 }
+
+// Writes a copy of a store file's text under a dated name beside it; never
+// overwrites.
+bool copy_aside(const fs::path& file, const std::string& text, fs::path& aside, std::string& err) {
+    aside = aside_name(file);
+    int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        err = errno_text(errno);
+        return false;
+    }
+    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+    if (!ok) err = errno_text(errno);
+    if (::close(fd) != 0 && ok) ok = false, err = errno_text(errno);
+    if (!ok) ::unlink(aside.c_str());
+    return ok;
+}
+
+// How long a save or an open waits for another copy's save.
+constexpr std::chrono::milliseconds kLockWait{3000};
 
 }  // namespace
 
@@ -211,6 +233,67 @@ fs::path Prefs::default_path() {
     return base / ".local" / "share" / tail;
 }
 
+void Prefs::remove_leftover_temporaries() const {
+    // Called under the lock: no writer is between creating its temporary
+    // file and renaming it, so any left is a killed write's.
+    const fs::path dir = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    const std::string tmp_prefix = path_.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > tmp_prefix.size() && name.compare(0, tmp_prefix.size(), tmp_prefix) == 0) {
+            std::error_code rm;
+            fs::remove(it->path(), rm);
+        }
+    }
+}
+
+Prefs::Record Prefs::read_record(Values& out) {
+    out.clear();
+    std::string text, problem;
+    const ReadResult read = read_data_file(path_, kMaxStoreBytes, text, problem);
+    if (read == ReadResult::Missing) return Record::Missing;
+    if (read == ReadResult::Unreadable) {
+        // Not damaged, only out of reach (left owned by another user, say):
+        // moving it aside or writing over it would lose the progress it holds.
+        const std::string msg = "prefs: " + quoted(path_) + ": " + problem +
+                                "; it is left as it is and progress is kept in memory only this run";
+        if (msg != last_error_) log(msg);
+        last_error_ = msg;
+        return Record::Unreadable;
+    }
+    std::map<std::string, Parsed> parsed;
+    std::vector<Dropped> dropped;
+    if (read == ReadResult::Ok) problem = parse_store(text, parsed, dropped);
+    for (auto& [k, v] : parsed) out.emplace(k, Value{v.is_float, v.i, v.f});
+    if (problem.empty() && dropped.empty()) return Record::Read;
+
+    fs::path aside;
+    std::string err;
+    if (!problem.empty()) {
+        out.clear();
+        if (!move_aside(path_, aside, err)) {
+            log("prefs: " + quoted(path_) + ": " + problem + "; cannot move it aside (" + err +
+                "), so it is left untouched and progress is kept in memory only this run");
+            return Record::Stuck;
+        }
+        log("prefs: " + quoted(path_) + ": " + problem + "; moved it aside to " + quoted(aside) +
+            " and starting from an empty store");
+        return Record::MovedAside;
+    }
+    for (const auto& d : dropped)
+        log("prefs: " + quoted(path_) + ": entry \"" + d.key + "\": " + d.problem + "; the entry is dropped");
+    if (!copy_aside(path_, text, aside, err)) {
+        log("prefs: " + quoted(path_) + ": cannot copy it aside (" + err +
+            "), so it is left untouched and progress is kept in memory only this run");
+        return Record::Stuck;
+    }
+    log("prefs: " + quoted(path_) + ": " + std::to_string(dropped.size()) + " damaged " +
+        (dropped.size() == 1 ? "entry" : "entries") + " dropped, " + std::to_string(out.size()) +
+        " kept; the file as it was is copied to " + quoted(aside));
+    return Record::Dropped;
+}
+
 void Prefs::load() {
     const fs::path dir = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
     std::error_code ec;
@@ -220,46 +303,22 @@ void Prefs::load() {
             "; progress is kept in memory only this run");
         return;
     }
-    // A write killed before its rename leaves its temporary file behind.
-    const std::string tmp_prefix = path_.filename().string() + ".tmp-";
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == tmp_prefix.size() + 6 && name.compare(0, tmp_prefix.size(), tmp_prefix) == 0) {
-            std::error_code rm;
-            fs::remove(it->path(), rm);
-        }
-    }
+    std::string lock_error;
+    auto lock = RecordLock::take(path_, kLockWait, lock_error);
+    if (lock) remove_leftover_temporaries();
+    else log("prefs: " + quoted(path_) + ": " + lock_error + "; reading it without the lock");
 
-    std::string text, problem;
-    std::map<std::string, Parsed> parsed;
-    const ReadResult read = read_all(path_, text, problem);
-    if (read == ReadResult::Unreadable) {
-        // Not damaged, only out of reach (left owned by another user, say):
-        // moving it aside or writing over it would lose the progress it holds.
-        log("prefs: " + quoted(path_) + ": " + problem +
-            "; it is left as it is and progress is kept in memory only this run");
-        return;
-    }
-    if (read == ReadResult::Ok) problem = parse_store(text, parsed);
-    if (problem.empty())
-        for (auto& [k, v] : parsed) values_.emplace(k, Value{v.is_float, v.i, v.f});
-    const bool missing = read == ReadResult::Missing;
-    if (!missing && !problem.empty()) {
-        fs::path aside;
-        std::string err;
-        if (!move_aside(path_, aside, err)) {
-            log("prefs: " + quoted(path_) + ": " + problem + "; cannot move it aside (" + err +
-                "), so it is left untouched and progress is kept in memory only this run");
-            return;
-        }
-        log("prefs: " + quoted(path_) + ": " + problem + "; moved it aside to " + quoted(aside) +
-            " and starting from an empty store");
-    }
+    const Record r = read_record(values_);
+    if (r == Record::Unreadable || r == Record::Stuck) return;
     writable_ = true;
-    if (missing || !problem.empty()) {
-        dirty_ = true;
-        save();
-    }
+    if (r == Record::Read) return;
+    // A fresh file, or the good entries of a damaged one, written now.
+    dirty_ = true;
+    std::string step;
+    int err = 0;
+    if (!lock) return;  // the first set saves
+    if (!write_file(values_, step, err)) save_failed(step + ": " + errno_text(err));
+    else dirty_ = false;
 }
 
 namespace {
@@ -307,67 +366,125 @@ void Prefs::set(std::string_view key, const Value& v) {
     }
     auto it = values_.find(key);
     if (it == values_.end()) {
-        values_.emplace(std::string(key), v);
+        it = values_.emplace(std::string(key), v).first;
     } else {
         const Value& old = it->second;
         const bool same = old.is_float == v.is_float &&
-                          (v.is_float ? std::bit_cast<std::uint32_t>(old.f) == std::bit_cast<std::uint32_t>(v.f)
+                          (v.is_float ? std::memcmp(&old.f, &v.f, sizeof v.f) == 0  // the same bits
                                       : old.i == v.i);
         if (same && !dirty_) return;
-        it->second = v;
+        if (!same) it->second = v;
     }
+    changed_.insert(it->first);
     dirty_ = true;
     save();
+}
+
+void Prefs::save_failed(const std::string& why) {
+    std::string msg = "prefs: cannot save " + quoted(path_) + ": " + why +
+                      "; the value is kept in memory and saving is retried on the next change";
+    if (msg != last_error_) log(msg);
+    last_error_ = std::move(msg);
 }
 
 bool Prefs::save() {
     if (!writable_) {
         dirty_ = false;
+        changed_.clear();
         return true;
     }
-    json entries = json::object();
-    for (const auto& [k, v] : values_) {
-        if (v.is_float) entries[k] = json{{"float", float_to_json(v.f)}};
-        else entries[k] = json{{"int", v.i}};
-    }
-    const std::string text = json{{"version", kVersion}, {"entries", entries}}.dump(2) + "\n";
+    return write_merged([](Values held) { return held; });
+}
 
-    std::string tmpl = path_.string() + ".tmp-XXXXXX";
+bool Prefs::write_merged(const std::function<Values(Values)>& shape) {
+    std::string lock_error;
+    auto lock = RecordLock::take(path_, kLockWait, lock_error);
+    if (!lock) {
+        save_failed(lock_error);
+        return false;
+    }
+    // What the file holds now (another copy may have saved since), with this
+    // copy's changes over it. A missing or damaged file is written afresh
+    // from memory.
+    Values merged;
+    const Record r = read_record(merged);
+    if (r == Record::Unreadable) return false;
+    if (r == Record::Stuck) {
+        writable_ = false;
+        return false;
+    }
+    if (r == Record::Read || r == Record::Dropped) {
+        for (const auto& k : changed_) merged[k] = values_.find(k)->second;
+    } else {
+        merged = values_;
+    }
+    merged = shape(std::move(merged));
     std::string step;
     int err = 0;
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) {
-        step = "create a temporary file";
-        err = errno;
-    } else {
-        if (!write_all(fd, text)) step = "write", err = errno;
-        else if (::fsync(fd) != 0) step = "fsync", err = errno;
-        if (::close(fd) != 0 && step.empty()) step = "close", err = errno;
-        if (step.empty() && ::rename(tmpl.c_str(), path_.c_str()) != 0) step = "rename", err = errno;
-        if (!step.empty()) ::unlink(tmpl.c_str());
-    }
-    if (step.empty()) {
-        const fs::path dir = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
-        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd < 0) step = "open the directory", err = errno;
-        else {
-            if (::fsync(dfd) != 0) step = "fsync the directory", err = errno;
-            ::close(dfd);
-        }
-    }
-    if (!step.empty()) {
-        std::string msg = "prefs: cannot save " + quoted(path_) + ": " + step + ": " + errno_text(err) +
-                          "; the value is kept in memory and saving is retried on the next change";
-        if (msg != last_error_) log(msg);
-        last_error_ = std::move(msg);
+    if (!write_file(merged, step, err)) {
+        save_failed(step + ": " + errno_text(err));
         return false;
     }
     if (!last_error_.empty()) {
         log("prefs: saved " + quoted(path_) + " again");
         last_error_.clear();
     }
+    values_ = std::move(merged);
+    changed_.clear();
     dirty_ = false;
+    if (on_saved_) on_saved_();
     return true;
+}
+
+bool Prefs::reset(const std::vector<std::string>& keep) {
+    auto kept_of = [&keep](const Values& from) {
+        Values kept;
+        for (const auto& k : keep)
+            if (auto it = from.find(k); it != from.end()) kept.emplace(k, it->second);
+        return kept;
+    };
+    if (writable_) return write_merged(kept_of);
+    if (!path_.empty()) {
+        log("prefs: cannot start " + quoted(path_) + " over: it is kept in memory only this run");
+        return false;
+    }
+    values_ = kept_of(values_);
+    changed_.clear();
+    return true;
+}
+
+bool Prefs::write_file(const Values& values, std::string& step, int& err) const {
+    json entries = json::object();
+    for (const auto& [k, v] : values) {
+        if (v.is_float) entries[k] = json{{"float", float_to_json(v.f)}};
+        else entries[k] = json{{"int", v.i}};
+    }
+    const std::string text = json{{"version", kVersion}, {"entries", entries}}.dump(2) + "\n";
+
+    std::string tmpl = path_.string() + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) {
+        step = "create a temporary file";
+        err = errno;
+        return false;
+    }
+    if (!write_all(fd, text)) step = "write", err = errno;
+    else if (::fsync(fd) != 0) step = "fsync", err = errno;
+    if (::close(fd) != 0 && step.empty()) step = "close", err = errno;
+    if (step.empty() && ::rename(tmpl.c_str(), path_.c_str()) != 0) step = "rename", err = errno;
+    if (!step.empty()) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    const fs::path dir = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) {
+        step = "open the directory", err = errno;
+        return false;
+    }
+    if (::fsync(dfd) != 0) step = "fsync the directory", err = errno;
+    ::close(dfd);
+    return step.empty();
 }
 
 std::optional<Prefs::Entry> Prefs::find(std::string_view key) const {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "languages/legenda.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 
 namespace rw::sdl {
@@ -35,9 +34,7 @@ const char* const kPictureSvg =
 
 }  // namespace
 
-void AdCard::use_language(const std::filesystem::path& assets_root, int language) {
-    const std::string* title = caption_for(assets_root, language, "anuncio");
-    const std::string* note = caption_for(assets_root, language, "anunciofechar");
+void AdCard::use_captions(const std::string* title, const std::string* note) {
     title_ = title ? *title : kTitle;
     note_ = note ? *note : kNote;
 }
@@ -49,11 +46,13 @@ bool AdCard::on_close(Vec2 p) {
 void AdCard::draw(SceneRenderer& r) const {
     r.fill(kDesignW / 2, kDesignH / 2, kDesignW, kDesignH, {0.05f, 0.06f, 0.09f, 0.92f});
     r.rounded(640, 380, 980, 560, 40, {1, 1, 1, 1});
-    r.text(&title_, title_, 640, 230, 700, 100, 64, {0.20f, 0.22f, 0.26f, 1});
+    const Line& t = kTitleLine;
+    r.text(&title_, title_, t.cx, t.cy, t.w, t.h, t.font_size, {0.20f, 0.22f, 0.26f, 1});
     const Viewport& vp = r.viewport();
     int pw = static_cast<int>(std::lround(360 * vp.scale)), ph = static_cast<int>(std::lround(160 * vp.scale));
     r.texture(r.art().svg("ad-picture", kPictureSvg, pw, ph), 640, 400, 360, 160, {1, 1, 1, 1});
-    r.text(&note_, note_, 640, 560, 800, 60, 30, {0.40f, 0.43f, 0.48f, 1});
+    const Line& n = kNoteLine;
+    r.text(&note_, note_, n.cx, n.cy, n.w, n.h, n.font_size, {0.40f, 0.43f, 0.48f, 1});
     float side = 120;
     int cs = static_cast<int>(std::lround(side * vp.scale));
     Color tint = pressed_ && inside_ ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1};

@@ -1,12 +1,8 @@
 #include "platform/sdl/art.hpp"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "platform/log/log.hpp"
 
@@ -18,7 +14,6 @@ constexpr int kMaxSide = 32768;
 constexpr long long kMaxArea = 24LL * 1024 * 1024;
 // A size wanted this many frames running gets a texture of its own.
 constexpr long kSettleFrames = 2;
-constexpr double kPi = std::numbers::pi;
 
 bool near(int have, int want) { return std::abs(have - want) <= std::max(2, want / 10); }
 
@@ -41,80 +36,20 @@ void destroy(Picture& p) {
 }  // namespace
 
 ArtCache::ArtCache(SDL_Renderer* r, std::filesystem::path art_dir, TextureFormats formats)
-    : renderer_(r), formats_(formats), dir_(std::move(art_dir)) {}
+    : renderer_(r), formats_(formats), source_(make_picture_source(std::move(art_dir))) {}
 
-ArtCache::~ArtCache() {
-    clear();
-    for (auto& [k, h] : handles_)
-        if (h) g_object_unref(h);
-}
+ArtCache::~ArtCache() { clear(); }
 
-RsvgHandle* ArtCache::handle(const std::string& name) {
-    auto it = handles_.find(name);
-    if (it != handles_.end()) return it->second;
-    RsvgHandle* h = nullptr;
-    auto file = dir_ / (name + ".svg");
-    bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-    if (!safe) {
-        log("art: sprite name '" + name + "' is not a plain name; drawn as a plain shape");
-    } else if (!std::filesystem::exists(file)) {
-        log("art: no sprite '" + name + "' (" + file.string() + "); drawn as a plain shape");
-    } else {
-        GError* err = nullptr;
-        h = rsvg_handle_new_from_file(file.c_str(), &err);
-        if (!h) {
-            log("art: " + file.string() + " cannot be read: " + (err ? err->message : "unknown error") +
-                "; drawn as a plain shape");
-            if (err) g_error_free(err);
-        }
-    }
-    handles_[name] = h;
-    return h;
-}
+bool ArtCache::exists(const std::string& name) { return source_->exists(name); }
 
-bool ArtCache::exists(const std::string& name) { return handle(name) != nullptr; }
-
-Picture ArtCache::rasterise(RsvgHandle* h, int w, int hp, Look look) {
-    double iw = 0, ih = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &iw, &ih) || iw <= 0 || ih <= 0) {
-        gboolean has_w, has_h, has_vb;
-        RsvgLength lw, lh;
-        RsvgRectangle vb;
-        rsvg_handle_get_intrinsic_dimensions(h, &has_w, &lw, &has_h, &lh, &has_vb, &vb);
-        if (has_vb && vb.width > 0 && vb.height > 0) {
-            iw = vb.width;
-            ih = vb.height;
-        } else {
-            iw = ih = 100;
-        }
-    }
-    const int flip = look.flip;
-    return from_cairo(w, hp, look.cut, [&](cairo_t* cr) {
-        // Mirrored pictures are rasterised mirrored: drawing stays a plain copy.
-        if (flip & SDL_FLIP_HORIZONTAL) {
-            cairo_translate(cr, w, 0);
-            cairo_scale(cr, -1, 1);
-        }
-        if (flip & SDL_FLIP_VERTICAL) {
-            cairo_translate(cr, 0, hp);
-            cairo_scale(cr, 1, -1);
-        }
-        cairo_scale(cr, w / iw, hp / ih);
-        RsvgRectangle vp{0, 0, iw, ih};
-        GError* err = nullptr;
-        bool ok = rsvg_handle_render_document(h, cr, &vp, &err);
-        if (err) g_error_free(err);
-        return ok;
-    });
-}
-
-Picture ArtCache::from_cairo(int w, int hp, Cut cut, const Paint& paint) {
+Picture ArtCache::rasterise(int w, int hp, Cut cut, const Paint& paint) {
     clamp_size(w, hp);
     auto tiles = std::make_shared<std::vector<Tile>>();
     bool opaque = true;
     for (int y0 = 0; y0 < hp; y0 += kTileSide) {
         for (int x0 = 0; x0 < w; x0 += kTileSide) {
-            if (!tile(x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0), cut, paint, *tiles, opaque)) {
+            PaintArea a{w, hp, x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0)};
+            if (!tile(a, cut, paint, *tiles, opaque)) {
                 destroy(*tiles);
                 return {};
             }
@@ -141,42 +76,26 @@ Picture ArtCache::from_cairo(int w, int hp, Cut cut, const Paint& paint) {
     return pic;
 }
 
-// Rasterises the part (x0, y0, tw, th) of the picture into tiles added to
-// out (none where it is transparent); false when painting failed.
-bool ArtCache::tile(int x0, int y0, int tw, int th, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque) {
-    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
-    cairo_t* cr = cairo_create(cs);
-    cairo_translate(cr, -x0, -y0);
-    bool ok = paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(cs);
-    if (!ok) {
-        cairo_surface_destroy(cs);
-        return false;
-    }
-    // Cairo keeps premultiplied alpha; SDL blends straight alpha.
-    auto* data = reinterpret_cast<Uint32*>(cairo_image_surface_get_data(cs));
-    const int pitch = cairo_image_surface_get_stride(cs) / 4;
-    for (int y = 0; y < th; ++y) {
-        Uint32* row = data + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (int x = 0; x < tw; ++x) {
-            Uint32 p = row[x];
-            Uint32 a = p >> 24;
-            if (a == 255) continue;
-            opaque = false;
-            Uint32 o = 0x00FFFFFF;  // fully transparent white: clean edges when scaled
-            if (a) {
-                Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / a);
-                Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / a);
-                Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / a);
-                o = (a << 24) | (r << 16) | (g << 8) | b;
-            }
-            row[x] = o;
+// Rasterises the part a of the picture into tiles added to out (none where
+// it is transparent); false when painting failed.
+bool ArtCache::tile(const PaintArea& a, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque) {
+    // The source paints premultiplied alpha; SDL blends straight alpha.
+    std::vector<Uint32> px(static_cast<std::size_t>(a.tw) * static_cast<std::size_t>(a.th), 0);
+    if (!paint(a, px.data())) return false;
+    for (Uint32& p : px) {
+        const Uint32 alpha = p >> 24;
+        if (alpha == 255) continue;
+        opaque = false;
+        Uint32 o = 0x00FFFFFF;  // fully transparent white: clean edges when scaled
+        if (alpha) {
+            Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / alpha);
+            Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / alpha);
+            Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / alpha);
+            o = (alpha << 24) | (r << 16) | (g << 8) | b;
         }
+        p = o;
     }
-    ok = make_tiles(renderer_, formats_, data, pitch, tw, th, x0, y0, cut, out);
-    cairo_surface_destroy(cs);
-    return ok;
+    return make_tiles(renderer_, formats_, px.data(), a.tw, a.tw, a.th, a.x0, a.y0, cut, out);
 }
 
 Picture ArtCache::cached(const std::string& key, int w, int hp, Entry*& entry) {
@@ -225,31 +144,23 @@ std::string key_of(std::string key, const Look& look) {
 }  // namespace
 
 Picture ArtCache::sprite(const std::string& name, int w, int h, Look look) {
-    RsvgHandle* hd = handle(name);
-    if (!hd) return {};
+    if (!source_->exists(name)) return {};
     clamp_size(w, h);
     Entry* e = nullptr;
-    Picture pic = cached(key_of(name, look), w, h, e);
-    return pic ? pic : keep(*e, w, h, rasterise(hd, w, h, look));
+    if (Picture pic = cached(key_of(name, look), w, h, e)) return pic;
+    return keep(*e, w, h, rasterise(w, h, look.cut, [&](const PaintArea& a, std::uint32_t* px) {
+        return source_->paint(name, a, look.flip, px);
+    }));
 }
 
 Picture ArtCache::svg(const std::string& key, const std::string& source, int w, int h) {
     std::string k = "#" + key;
-    auto it = handles_.find(k);
-    RsvgHandle* hd = nullptr;
-    if (it == handles_.end()) {
-        GError* err = nullptr;
-        hd = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(source.data()), source.size(), &err);
-        if (err) g_error_free(err);
-        handles_[k] = hd;
-    } else {
-        hd = it->second;
-    }
-    if (!hd) return {};
     clamp_size(w, h);
     Entry* e = nullptr;
     if (Picture pic = cached(k, w, h, e)) return pic;
-    return keep(*e, w, h, rasterise(hd, w, h, {}));
+    return keep(*e, w, h, rasterise(w, h, Cut::Pieces, [&](const PaintArea& a, std::uint32_t* px) {
+        return source_->paint_svg(k, source, a, px);
+    }));
 }
 
 Picture ArtCache::rounded(int w, int h, float radius, Look look) {
@@ -258,20 +169,8 @@ Picture ArtCache::rounded(int w, int h, float radius, Look look) {
     look.flip = SDL_FLIP_NONE;
     Entry* e = nullptr;
     if (Picture pic = cached(key_of("#rounded:" + std::to_string(r), look), w, h, e)) return pic;
-    return keep(*e, w, h, from_cairo(w, h, look.cut, [&](cairo_t* cr) {
-        const double x0 = 1, y0 = 1, x1 = w - 1, y1 = h - 1, rr = std::max(0, r - 1);
-        cairo_new_path(cr);
-        cairo_arc(cr, x1 - rr, y0 + rr, rr, -kPi / 2, 0);
-        cairo_arc(cr, x1 - rr, y1 - rr, rr, 0, kPi / 2);
-        cairo_arc(cr, x0 + rr, y1 - rr, rr, kPi / 2, kPi);
-        cairo_arc(cr, x0 + rr, y0 + rr, rr, kPi, 3 * kPi / 2);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        return true;
+    return keep(*e, w, h, rasterise(w, h, look.cut, [&](const PaintArea& a, std::uint32_t* px) {
+        return source_->paint_rounded(r, a, px);
     }));
 }
 
@@ -300,54 +199,3 @@ std::size_t ArtCache::texture_count() const {
 
 }  // namespace rw::sdl
 
-namespace rw::sdl {
-
-bool save_png(SDL_Renderer* r, const std::filesystem::path& file) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_surface_flush(cs);
-    bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(cs),
-                                   cairo_image_surface_get_stride(cs)) == 0;
-    cairo_surface_mark_dirty(cs);
-    ok = ok && cairo_surface_write_to_png(cs, file.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(cs);
-    return ok;
-}
-
-SDL_Surface* svg_surface(const std::filesystem::path& file, int w, int h) {
-    GError* err = nullptr;
-    RsvgHandle* hd = rsvg_handle_new_from_file(file.c_str(), &err);
-    if (err) g_error_free(err);
-    if (!hd) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (s) {
-        cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(cs);
-        RsvgRectangle vp{0, 0, static_cast<double>(w), static_cast<double>(h)};
-        rsvg_handle_render_document(hd, cr, &vp, nullptr);
-        cairo_destroy(cr);
-        cairo_surface_flush(cs);
-        const unsigned char* data = cairo_image_surface_get_data(cs);
-        int stride = cairo_image_surface_get_stride(cs);
-        for (int y = 0; y < h; ++y) {
-            auto* src = reinterpret_cast<const Uint32*>(data + y * stride);
-            auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < w; ++x) {
-                Uint32 p = src[x], a = p >> 24;
-                if (a && a < 255) {
-                    Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / a);
-                    Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / a);
-                    Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / a);
-                    p = (a << 24) | (r << 16) | (g << 8) | b;
-                }
-                dst[x] = p;
-            }
-        }
-        cairo_surface_destroy(cs);
-    }
-    g_object_unref(hd);
-    return s;
-}
-
-}  // namespace rw::sdl

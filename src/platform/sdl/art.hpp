@@ -1,12 +1,13 @@
 #pragma once
-// Sprite art: SVG files (assets/art/NAME.svg) rasterised by librsvg at the
-// size they are drawn at and kept as textures, so drawing is a 1:1 copy. A
+// Sprite art: pictures from the platform's PictureSource (the SVG files in
+// assets/art rasterised by librsvg on the desktop) made at the size they are
+// drawn at and kept as textures, so drawing is a 1:1 copy. A
 // size asked for in three frames running gets its own texture; until then
 // (a sprite that grows or shrinks) a texture within 10 % of it is reused,
 // scaled. A picture wider or taller than kTileSide is kept as tiles of at
 // most kTileSide pixels (long roads). Textures unused for a while are freed.
 //
-// A sprite name with no file (or a file librsvg cannot read) is reported on
+// A sprite name with no picture (or one that cannot be read) is reported on
 // the log once; sprite() returns null for it and the caller draws a plain
 // shape instead, so scenes stay usable without art.
 #include <SDL.h>
@@ -20,16 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/picture_source.hpp"
 #include "platform/sdl/tiles.hpp"
-
-typedef struct _RsvgHandle RsvgHandle;
-typedef struct _cairo cairo_t;
 
 namespace rw::sdl {
 
 // Saves what the renderer has drawn (before present) as a PNG file.
 bool save_png(SDL_Renderer* r, const std::filesystem::path& file);
-// An SVG file rasterised into a w x h surface (the window icon); null on failure.
+// An SVG file rasterised into a w x h surface (the window icon); null on
+// failure. Both are the platform's, beside its PictureSource.
 SDL_Surface* svg_surface(const std::filesystem::path& file, int w, int h);
 
 constexpr int kTileSide = 2048;
@@ -64,7 +64,7 @@ public:
     ArtCache& operator=(const ArtCache&) = delete;
 
     // The sprite drawn at about w x h output pixels; empty when there is no
-    // usable SVG.
+    // usable picture.
     Picture sprite(const std::string& name, int w, int h, Look look = {});
     bool exists(const std::string& name);
     // A white rounded rectangle (tint it with colour mod) with a faint darker rim.
@@ -91,20 +91,18 @@ private:
         std::vector<Tex> textures;
         std::vector<Ask> asks;
     };
-    using Paint = std::function<bool(cairo_t*)>;
-    RsvgHandle* handle(const std::string& name);
+    // Paints part of the picture into premultiplied ARGB pixels.
+    using Paint = std::function<bool(const PaintArea&, std::uint32_t*)>;
     // The kept picture for key at w x h (or one near it while the size is
     // settling); empty when it must be made (then keep() it in *entry).
     Picture cached(const std::string& key, int w, int h_px, Entry*& entry);
     Picture keep(Entry& e, int w, int h_px, Picture pic);
-    Picture rasterise(RsvgHandle* h, int w, int h_px, Look look);
-    Picture from_cairo(int w, int h, Cut cut, const Paint& paint);
-    bool tile(int x0, int y0, int tw, int th, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque);
+    Picture rasterise(int w, int h_px, Cut cut, const Paint& paint);
+    bool tile(const PaintArea& a, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque);
 
     SDL_Renderer* renderer_;
     TextureFormats formats_;
-    std::filesystem::path dir_;
-    std::map<std::string, RsvgHandle*> handles_;  // null: missing or broken
+    std::unique_ptr<PictureSource> source_;
     std::map<std::string, Entry> textures_;
     long frame_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/json/data_file.hpp"
 #include "platform/log/log.hpp"
 
 namespace rw::sdl {
@@ -58,11 +59,24 @@ Mix_Chunk* Mixer::chunk(Engine& e, const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
     if (bad_clips_.count(clip)) return nullptr;
     auto file = e.clips.file(clip);
-    Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+    // Clips are read as every data file is (read_data_file), then decoded.
+    constexpr std::size_t kMaxClipBytes = std::size_t{64} << 20;
+    std::string bytes, problem = "not in the clip manifest";
+    Mix_Chunk* c = nullptr;
+    if (!file.empty() && read_data_file(file, kMaxClipBytes, bytes, problem) == ReadResult::Ok) {
+        c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!c) problem = Mix_GetError();
+    }
+    if (!c && !file.empty() && problem == "there is no such file") {
+        // Not there yet (a browser fetches a language's narration when it is
+        // first shown): tried again when next played, and told once.
+        if (absent_clips_.insert(clip).second) log("audio: clip '" + clip + "' is not here yet (" + file.string() + ")");
+        return nullptr;
+    }
     if (!c) {
         bad_clips_[clip] = true;
-        log("audio: clip '" + clip + "' cannot be played (" +
-            (file.empty() ? std::string("not in the clip manifest") : file.string() + ": " + Mix_GetError()) + ")");
+        log("audio: clip '" + clip + "' cannot be played (" + (file.empty() ? problem : file.string() + ": " + problem) +
+            ")");
         return nullptr;
     }
     chunks_[clip] = c;

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ private:
     std::vector<const AudioSource*> channel_owner_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, bool> bad_clips_;
+    std::set<std::string> absent_clips_;  // files missing so far, logged once
     long frames_ = 0;
     bool told_full_ = false;
 };

@@ -15,17 +15,18 @@
 
 #include <unistd.h>
 
-#include "lessons/narration.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/settings.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/prefs/profiles.hpp"
 #include "platform/sdl/ad_card.hpp"
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/audio.hpp"
 #include "platform/sdl/controls.hpp"
-#include "platform/sdl/focus_ring.hpp"
+#include "platform/sdl/frame_shot.hpp"
+#include "platform/sdl/host.hpp"
 #include "platform/sdl/pacing.hpp"
 #include "platform/sdl/pointer.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -36,12 +37,15 @@ const char* const kGameUsage =
     "Usage: roadwise [OPTION ...]\n"
     "A traffic-education game for children: road signs and road rules in narrated\n"
     "lessons, short car and pedestrian levels and free activities, in fourteen languages.\n"
+    "An option's value may follow it or an equals sign: --lang pt-BR or --lang=pt-BR.\n"
     "\n"
     "Options:\n"
     "  --lang TAG          device language for the first run's language choice, a BCP-47 tag\n"
-    "                      such as pt-BR (default: from LC_ALL, LC_MESSAGES or LANG)\n"
-    "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/roadwise, else\n"
-    "                      ~/.local/share/roadwise)\n"
+    "                      such as pt-BR (default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)\n"
+    "  --data-dir DIR      where the children's profiles and progress are kept (default:\n"
+    "                      $XDG_DATA_HOME/roadwise, else ~/.local/share/roadwise)\n"
+    "  --profile NAME      play the profile NAME, made when there is none (default: the only\n"
+    "                      profile, else the children pick theirs by its picture)\n"
     "  --mute              start with no sound (default: sound on; the speaker button switches)\n"
     "  --fullscreen        start full screen (default: a window; F11 switches at any time)\n"
     "  --windowed WxH      window size (default: 1280x720)\n"
@@ -50,8 +54,11 @@ const char* const kGameUsage =
     "                      the GPU's renderer unless its OpenGL is a software one)\n"
     "  --version           print the version\n"
     "  --help              this text\n"
-    "\n"
-    "Testing and development:\n"
+    "  --help-testing      the options for testing and development\n";
+
+const char* const kTestingUsage =
+    "Usage: roadwise [OPTION ...]\n"
+    "Options for testing and development, besides those of roadwise --help:\n"
     "  --ads MODE          simulated advertisement fill, for testing the interstitial flow:\n"
     "                      none, fill, slow or fail-show (default: none, so no advertisement\n"
     "                      is ever shown; fill shows a stand-in card, slow fills after 2 s,\n"
@@ -92,13 +99,6 @@ int render_driver(const char* name) {
 
 SDL_Renderer* software_renderer(SDL_Window* w) { return SDL_CreateRenderer(w, render_driver("software"), SDL_RENDERER_SOFTWARE); }
 
-// Is there a graphics device an OpenGL driver could use? Without one, any
-// OpenGL here is a software rasteriser.
-bool has_gpu_device() {
-    std::error_code ec;
-    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
-}
-
 // The OpenGL renderer's name from the current context (empty when unknown).
 std::string gl_renderer_name() {
     using GetString = const unsigned char* (*)(unsigned int);
@@ -116,7 +116,8 @@ SDL_Renderer* create_renderer(SDL_Window* w, RendererChoice choice) {
             if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, accelerated)) return r;
             return software_renderer(w);
         }
-        if (!has_gpu_device()) {
+        // Without a graphics device any OpenGL here is a software rasteriser.
+        if (!host::has_gpu_device()) {
             log("window: no graphics device; drawing with the software renderer");
             return software_renderer(w);
         }
@@ -160,6 +161,23 @@ double process_age() {
     return 0;
 }
 
+// Without a display SDL falls back to a window nobody can see: say so
+// instead of running unseen (unless SDL_VIDEODRIVER asked for it).
+std::string no_display() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver != "offscreen" && driver != "dummy") || (asked && *asked)) return {};
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wl = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wl || !*wl))
+        return "no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+               "(start it from a desktop session)";
+    std::string which;
+    if (x && *x) which = std::string("DISPLAY=") + x;
+    if (wl && *wl) which += (which.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wl;
+    return "cannot open the display (" + which + "): it is not running or does not let this user in";
+}
+
 std::string fixed(double v, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
@@ -186,15 +204,33 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
         return out;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // --opt=VALUE is --opt VALUE.
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (auto eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
         auto value = [&](std::string& v) {
+            if (attached) {
+                v = *attached;
+                attached.reset();
+                return true;
+            }
             if (i + 1 >= args.size()) return false;
             v = args[++i];
             return true;
         };
         std::string v;
+        if (a == "--help" || a == "-h" || a == "--help-testing" || a == "--version" || a == "--mute" ||
+            a == "--fullscreen" || a == "--log-ui") {
+            if (attached) return fail(a + " takes no value");
+        }
         if (a == "--help" || a == "-h") {
             out.message = kGameUsage;
+            return out;
+        } else if (a == "--help-testing") {
+            out.message = kTestingUsage;
             return out;
         } else if (a == "--version") {
             out.message = std::string("roadwise ") + RW_VERSION + "\n";
@@ -205,12 +241,13 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--log-ui") {
             o.log_ui = true;
-        } else if (a == "--lang" || a == "--data-dir" || a == "--windowed" || a == "--ads" || a == "--log" ||
+        } else if (a == "--lang" || a == "--data-dir" || a == "--profile" || a == "--windowed" || a == "--ads" || a == "--log" ||
                    a == "--scenes" || a == "--scene" || a == "--screenshot" || a == "--shot-scene" ||
                    a == "--shot-delay" || a == "--bench" || a == "--bench-frames" || a == "--renderer") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--lang") o.lang = v;
             else if (a == "--data-dir") o.data_dir = v;
+            else if (a == "--profile") o.profile = v;
             else if (a == "--log") o.log_file = v;
             else if (a == "--scenes") o.scenes_dir = v;
             else if (a == "--scene") o.start_scene = v;
@@ -252,9 +289,12 @@ ParsedOptions parse_game_options(const std::vector<std::string>& args) {
 
 AssetDirs find_asset_dirs(const std::filesystem::path& exe) {
     std::error_code ec;
-    auto share = exe.parent_path().parent_path() / "share" / "roadwise";
-    if (!exe.empty() && std::filesystem::is_directory(share / "scenes", ec)) return {share, share};
-    return {RW_SOURCE_ASSETS, RW_BUILD_ASSETS};
+    const auto prefix = exe.parent_path().parent_path();
+    auto share = prefix / "share" / "roadwise";
+    if (exe.empty() || !std::filesystem::is_directory(share / "scenes", ec)) return {RW_SOURCE_ASSETS, RW_BUILD_ASSETS, {}};
+    // The system's configuration folder: /etc for /usr, else PREFIX/etc.
+    const auto etc = prefix == "/usr" ? std::filesystem::path("/etc") : prefix / "etc";
+    return {share, share, etc / "roadwise" / "settings.json"};
 }
 
 namespace {
@@ -266,7 +306,8 @@ constexpr int kStillFrames = 30;
 // The frame loop and everything it owns.
 class Game {
 public:
-    explicit Game(const GameOptions& o) : o_(o), t0_(std::chrono::steady_clock::now()) {}
+    Game(const GameOptions& o, const GameLanguage& language)
+        : o_(o), language_(language), t0_(std::chrono::steady_clock::now()) {}
     ~Game() {
         // Scripts' destroy hooks may still use the services; textures go before their renderer.
         if (engine_) engine_->renderer = nullptr;
@@ -291,8 +332,12 @@ private:
     void toggle_fullscreen();
     bool shot_due() const;
     void print_bench() const;
+    bool step();  // one frame; false: stop
+    void pace();  // waits for the next frame
 
-    const GameOptions& o_;
+    // Copies: in a browser the frames run after run_game() has returned.
+    const GameOptions o_;
+    const GameLanguage language_;
     std::chrono::steady_clock::time_point t0_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -300,7 +345,7 @@ private:
     bool running_ = true;
     bool sdl_started_ = false;
 
-    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Profiles> profiles_;
     std::unique_ptr<App> app_;
     std::unique_ptr<ads::Sdk> sdk_;
     Settings settings_;
@@ -324,6 +369,15 @@ private:
     std::uint64_t bench_presented_ = 0;
     std::vector<double> bench_starts_;  // when each measured frame began (s)
     DrawStats bench_stats_;              // the renderer's totals when measuring began
+    int shown_language_ = -1;
+
+    // The frame loop's pacing (see pace()).
+    double frame_start_ = 0;
+    bool drawn_ = false;
+    bool vsync_paced_ = false;
+    int fast_frames_ = 0;
+    int still_frames_ = 0;
+    bool woke_still_ = false;  // the last wait was a still screen's, and no input ended it
 };
 
 bool Game::open_window() {
@@ -462,11 +516,12 @@ void Game::after_frame(double work_start) {
         if (o_.log_ui) log_buttons();
     }
     scene_time_ += engine_->dt();
-    const int language = lessons::language_number(prefs_->get_float("linguaa", 0.0f));
+    const int language = language_.chosen ? language_.chosen(engine_->service<Prefs>()) : 0;
     if (scene_renderer_) scene_renderer_->texts().use_language(language);
+    if (language != shown_language_) host::language_shown(shown_language_ = language);
     bool showing = sdk_->showing();
     if (showing && !ad_logged_) {
-        card_.use_language(engine_->assets_dir, language);
+        caption_card(card_, language_, engine_->assets_dir, language);
         Vec2 w = window_from_design(AdCard::kClose);
         log("ads: interstitial card shown; its close button is at window " +
             std::to_string(static_cast<int>(std::lround(w.x))) + "," + std::to_string(static_cast<int>(std::lround(w.y))));
@@ -539,18 +594,22 @@ int Game::run() {
         return 1;
     }
     sdl_started_ = true;
+    if (auto why = no_display(); !why.empty()) {
+        log("window: " + why);
+        std::cerr << "roadwise: " << why << "\n";
+        return 1;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log(std::string("controls: no game controllers: ") + SDL_GetError());
 
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    AssetDirs dirs = find_asset_dirs(ec ? std::filesystem::path{} : exe);
+    AssetDirs dirs = host::asset_dirs();
     log("assets: " + dirs.assets.string() + (dirs.build_assets != dirs.assets ? " and " + dirs.build_assets.string() : ""));
 
-    auto prefs_file = o_.data_dir ? *o_.data_dir / "progress.json" : Prefs::default_path();
-    prefs_ = Prefs::open_file(prefs_file);
-    app_ = std::make_unique<App>();
+    profiles_ = Profiles::open_dir(o_.data_dir ? *o_.data_dir : host::default_data_dir());
+    host::keep_profiles(*profiles_);
+    app_ = std::make_unique<App>(host::url_opener());
     if (!o_.lang.empty()) app_->set_system_language(o_.lang);
+    else if (std::string tag = host::system_language(); !tag.empty()) app_->set_system_language(tag);
     app_->set_platform(platform_from_system_name(SDL_GetPlatform()));
     sdk_ = std::make_unique<ads::Sdk>(o_.ads);
     engine_ = std::make_unique<Engine>();
@@ -558,31 +617,27 @@ int Game::run() {
     engine_->build_assets_dir = dirs.build_assets;
     engine_->scenes_dir = o_.scenes_dir ? *o_.scenes_dir : dirs.assets / "scenes";
     engine_->clips.load_manifest(dirs.build_assets / "audio" / "clips.json");
-    engine_->provide<Prefs>(prefs_.get());
+    engine_->provide<Profiles>(profiles_.get());
+    profiles_->on_switch = [this](Prefs& p) { engine_->provide<Prefs>(&p); };
+    if (auto problem = profiles_->start(o_.profile); !problem.empty()) {
+        log("profiles: --profile: " + problem);
+        std::cerr << "roadwise: --profile: " << problem << "\n";
+        return 2;
+    }
+    engine_->provide<Prefs>(&profiles_->prefs());
     engine_->provide<App>(app_.get());
     engine_->provide<ads::Sdk>(sdk_.get());
-    settings_ = Settings::load(dirs.assets / "settings.json");
+    settings_ = Settings::load(dirs.assets / "settings.json", dirs.local_settings);
     engine_->provide<Settings>(&settings_);
     ads::Sdk* sdk = sdk_.get();
     engine_->on_frame_start([sdk](float dt) { sdk->update(dt); });
     engine_->on_scene_start = [](const std::string& name) { log("scene: " + name); };
 
     if (!open_window()) return 1;
-    if (SDL_Surface* icon = svg_surface(dirs.assets / "art" / "roadwise_icon.svg", 64, 64)) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-    }
+    host::set_window_icon(window_, dirs.assets);
     mixer_->open(o_.mute);
     scene_renderer_ = std::make_unique<SceneRenderer>(renderer_, dirs.assets / "art");
-    scene_renderer_->overlay = [this](SceneRenderer& r) {
-        if (auto f = engine_->focus_rect(); f && !sdk_->showing()) draw_focus_ring(r, f->centre, f->size, engine_->time());
-        if (sdk_->showing()) {
-            card_.draw(r);
-            // Keys reach the card while it is up: its close button wears the ring.
-            if (engine_->focused())
-                draw_focus_ring(r, AdCard::kClose, {AdCard::kCloseSize, AdCard::kCloseSize}, engine_->time());
-        }
-    };
+    scene_renderer_->overlay = [this](SceneRenderer& r) { draw_window_overlay(r, *engine_, sdk_->showing(), card_); };
     scene_renderer_->before_present = [this](SDL_Renderer* r) {
         if (!shot_due()) return;
         shot_taken_ = true;
@@ -619,78 +674,83 @@ int Game::run() {
         std::cerr << "roadwise: " << scene_renderer_->error_text << " The log (--log) says why.\n";
     }
 
-    bool vsync_paced = vsync_;
-    int fast_frames = 0;
-    int still_frames = 0;
-    bool woke_still = false;  // the last wait was a still screen's, and no input ended it
-    while (running_) {
-        double start = seconds_since(t0_);
-        int fps = FramePacer::effective_fps(app_->target_frame_rate());
-        bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-        const bool catch_up = woke_still && !input;
-        float dt = pacer_.begin(start, fps, catch_up ? kStillPeriod : kMaxFrameTime);
-        // A screenshot's frames are each exactly one frame long: the same picture on every run.
-        if (o_.screenshot) dt = 1.0f / static_cast<float>(fps);
-        woke_still = false;
-        pointer_->set_modal(sdk_->showing());
-        // Keys held in the game let go when the card comes up, as a finger does.
-        if (sdk_->showing() && !card_up_) engine_->release_keys();
-        card_up_ = sdk_->showing();
-        SDL_Event ev;
-        bool events = false;
-        while (SDL_PollEvent(&ev)) {
-            handle(ev);
-            events = true;
-        }
-        if (!running_) break;
-        // A still picture is not drawn again, but a screenshot needs one drawn.
-        if (shot_due()) scene_renderer_->invalidate();
-        std::uint64_t presented = scene_renderer_->frames_presented();
-        if (engine_->scene()) {
-            // After a still screen's long wait, the frames of that wait run
-            // now, each a frame's time; an unchanged picture is not drawn again.
-            const int frames = catch_up ? frames_for(dt, fps) : 1;
-            for (int i = 0; i < frames && running_; ++i) engine_->frame(dt / static_cast<float>(frames));
-        } else {
-            scene_renderer_->draw(*engine_);
-        }
-        bool drawn = scene_renderer_->frames_presented() != presented;
-        mixer_->sync(*engine_);
-        after_frame(start);
-        if (app_->quit_requested()) running_ = false;
-        if (!running_) break;
-        still_frames = drawn || events ? 0 : still_frames + 1;
-        // Vsync paces only when the display runs at the target rate and
-        // presenting really waits; otherwise sleep to the frame grid.
-        double end = seconds_since(t0_);
-        if (vsync_paced && drawn) {
-            SDL_DisplayMode mode{};
-            bool same_rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && std::abs(mode.refresh_rate - fps) <= 1;
-            fast_frames = (end - start) < 0.5 / fps ? fast_frames + 1 : 0;
-            if (!same_rate || fast_frames > 30) {
-                vsync_paced = false;
-                log("window: pacing frames by timer");
-            }
-        }
-        if (!vsync_paced || !drawn) {
-            double wait = pacer_.next_start() - end;
-            if (still_frames >= kStillFrames && o_.bench_scene.empty() && !o_.screenshot) {
-                // A screen that has not changed for a while and gets no input
-                // runs fewer frames, waking at once for input.
-                wait = start + kStillPeriod - end;
-                if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
-                woke_still = true;
-            } else if (wait > 0) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
+    vsync_paced_ = vsync_;
+    host::run_frames([this] { return step(); }, [this] { pace(); });
+    return 0;
+}
+
+bool Game::step() {
+    const double start = frame_start_ = seconds_since(t0_);
+    int fps = FramePacer::effective_fps(app_->target_frame_rate());
+    bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    const bool catch_up = woke_still_ && !input;
+    float dt = pacer_.begin(start, fps, catch_up ? kStillPeriod : kMaxFrameTime);
+    // A screenshot's frames are each exactly one frame long: the same picture on every run.
+    if (o_.screenshot) dt = 1.0f / static_cast<float>(fps);
+    woke_still_ = false;
+    pointer_->set_modal(sdk_->showing());
+    // Keys held in the game let go when the card comes up, as a finger does.
+    if (sdk_->showing() && !card_up_) engine_->release_keys();
+    card_up_ = sdk_->showing();
+    SDL_Event ev;
+    bool events = false;
+    while (SDL_PollEvent(&ev)) {
+        handle(ev);
+        events = true;
+    }
+    if (!running_) return false;
+    // A still picture is not drawn again, but a screenshot needs one drawn.
+    if (shot_due()) scene_renderer_->invalidate();
+    std::uint64_t presented = scene_renderer_->frames_presented();
+    if (engine_->scene()) {
+        // After a still screen's long wait, the frames of that wait run
+        // now, each a frame's time; an unchanged picture is not drawn again.
+        const int frames = catch_up ? frames_for(dt, fps) : 1;
+        for (int i = 0; i < frames && running_; ++i) engine_->frame(dt / static_cast<float>(frames));
+    } else {
+        scene_renderer_->draw(*engine_);
+    }
+    drawn_ = scene_renderer_->frames_presented() != presented;
+    mixer_->sync(*engine_);
+    after_frame(start);
+    if (app_->quit_requested()) running_ = false;
+    if (!running_) return false;
+    still_frames_ = drawn_ || events ? 0 : still_frames_ + 1;
+    return true;
+}
+
+void Game::pace() {
+    const double start = frame_start_;
+    const int fps = FramePacer::effective_fps(app_->target_frame_rate());
+    // Vsync paces only when the display runs at the target rate and
+    // presenting really waits; otherwise sleep to the frame grid.
+    double end = seconds_since(t0_);
+    if (vsync_paced_ && drawn_) {
+        SDL_DisplayMode mode{};
+        bool same_rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && std::abs(mode.refresh_rate - fps) <= 1;
+        fast_frames_ = (end - start) < 0.5 / fps ? fast_frames_ + 1 : 0;
+        if (!same_rate || fast_frames_ > 30) {
+            vsync_paced_ = false;
+            log("window: pacing frames by timer");
         }
     }
-    return 0;
+    if (!vsync_paced_ || !drawn_) {
+        double wait = pacer_.next_start() - end;
+        if (still_frames_ >= kStillFrames && o_.bench_scene.empty() && !o_.screenshot) {
+            // A screen that has not changed for a while and gets no input
+            // runs fewer frames, waking at once for input.
+            wait = start + kStillPeriod - end;
+            if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+            woke_still_ = true;
+        } else if (wait > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
 }
 
 }  // namespace
 
-int run_game(const GameOptions& options) {
+int run_game(const GameOptions& options, const GameLanguage& language) {
     std::ofstream file;
     int sink = -1;
     if (options.log_file) {
@@ -707,20 +767,21 @@ int run_game(const GameOptions& options) {
     }
     int rc;
     {
-        Game game(options);
-        rc = game.run();
+        // On the heap: in a browser the page runs the frames after run() has left.
+        auto game = std::make_unique<Game>(options, language);
+        rc = game->run();
     }
     if (sink >= 0) detach_log_sink(sink);
     return rc;
 }
 
-int game_main(const std::vector<std::string>& args) {
+int game_main(const std::vector<std::string>& args, const GameLanguage& language) {
     ParsedOptions p = parse_game_options(args);
     if (!p.options) {
         (p.exit_code ? std::cerr : std::cout) << p.message;
         return p.exit_code;
     }
-    return run_game(*p.options);
+    return run_game(*p.options, language);
 }
 
 }  // namespace rw::sdl

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "platform/engine/animation.hpp"
+#include "platform/engine/drawn.hpp"
 
 namespace rw::sdl {
 
 namespace {
 
-constexpr float kPixelsPerUnit = 64.0f;
 constexpr SDL_Color kBars{18, 18, 22, 255};
 constexpr Color kBackground{0.90f, 0.95f, 0.98f, 1.0f};
 constexpr float kPressedNudge = 3.0f;  // design pixels a pressed button moves down
@@ -63,12 +63,6 @@ Picture pick(Get get, float w, float h, double angle, float alpha, SDL_RendererF
         p = get(look);
     }
     return p;
-}
-
-Vec2 world_scale(const Object& o) {
-    Vec2 s{1, 1};
-    for (const Object* p = &o; p; p = p->parent()) s = {s.x * p->local_scale().x, s.y * p->local_scale().y};
-    return s;
 }
 
 }  // namespace
@@ -554,16 +548,9 @@ void SceneRenderer::execute(const std::vector<SDL_Rect>* areas) {
 }
 
 void SceneRenderer::draw_world(Engine& e) {
-    auto& items = world_items_;
-    items.clear();
-    for (Object* o : e.all_objects()) {
-        if (o->get<RectBox>() || !o->active_in_hierarchy()) continue;
-        for (auto& c : o->components())
-            if (auto* s = component_cast<SpriteDisplay>(c.get()); s && s->enabled()) items.push_back({s->order, o, s});
-    }
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    world_draw_order(e, world_items_);
     layers_.clear();
-    for (auto& it : items) add_layer(*it.o, *it.s);
+    for (auto& it : world_items_) add_layer(*it.object, *it.sprite);
     groups_.clear();
     if (composer_) {
         if (e.scene() != composed_scene_) composer_->clear();
@@ -615,21 +602,20 @@ void SceneRenderer::draw_group(const LayerComposer::Group& g) {
 
 void SceneRenderer::add_layer(Object& o, SpriteDisplay& s) {
     if (s.sprite.empty()) return;
-    Vec2 p = o.world_position();
-    Vec2 sc = world_scale(o);
-    float w = std::fabs(s.size.x * sc.x) * kPixelsPerUnit * vp_.scale;
-    float h = std::fabs(s.size.y * sc.y) * kPixelsPerUnit * vp_.scale;
+    DrawnQuad q = world_sprite_quad(o, s);
+    float w = std::fabs(q.size.x) * vp_.scale;
+    float h = std::fabs(q.size.y) * vp_.scale;
     if (w < 0.5f || h < 0.5f) return;
-    Vec2 c = vp_.to_output({kDesignW / 2 + p.x * kPixelsPerUnit, kDesignH / 2 - p.y * kPixelsPerUnit});
+    Vec2 c = vp_.to_output(q.centre);
     int flip = SDL_FLIP_NONE;
-    if (s.size.x * sc.x < 0) flip |= SDL_FLIP_HORIZONTAL;
-    if (s.size.y * sc.y < 0) flip |= SDL_FLIP_VERTICAL;
+    if (q.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (q.size.y < 0) flip |= SDL_FLIP_VERTICAL;
     auto* m = o.get<Material>();
     // A mirrored picture scrolls the other way in its mirrored texture.
     Vec2 shift{0, 0};
     if (m) shift = {frac((flip & SDL_FLIP_HORIZONTAL) ? -m->offset.x : m->offset.x),
                     frac((flip & SDL_FLIP_VERTICAL) ? -m->offset.y : m->offset.y)};
-    double angle = -o.world_rotation();
+    double angle = q.angle;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     auto art = [&](Look look) { return art_->sprite(s.sprite.name, iw, ih, look); };
     auto plain = [&](Look look) { return art_->rounded(iw, ih, std::min(w, h) * 0.18f, look); };
@@ -644,32 +630,13 @@ void SceneRenderer::add_layer(Object& o, SpriteDisplay& s) {
 }
 
 void SceneRenderer::draw_ui(Engine& e) {
-    auto& items = ui_items_;
-    items.clear();
-    for (Object* o : e.all_objects()) {
-        if (!o->active_in_hierarchy()) continue;
-        bool ui = o->get<RectBox>() != nullptr;
-        if (!ui) {
-            // A label on a world object (a sign's word) is drawn at its place too.
-            if (!o->get<TextLabel>()) continue;
-        }
-        auto* canvas = o->get_in_parents<Canvas>();
-        items.push_back({canvas ? canvas->order : 0, o});
-    }
-    std::stable_sort(items.begin(), items.end(), [](const UiItem& a, const UiItem& b) { return a.order < b.order; });
-    for (auto& it : items) draw_ui_object(e, *it.o);
+    ui_draw_order(e, ui_items_);
+    for (auto& it : ui_items_) draw_ui_object(e, *it.object);
 }
 
 void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
-    Vec2 c, sz;
-    if (auto r = e.screen_rect(o)) {
-        c = r->centre;
-        sz = {std::fabs(r->size.x), std::fabs(r->size.y)};
-    } else {
-        auto* l = o.get<TextLabel>();
-        c = e.screen_position(o);
-        sz = {400.0f, (l ? l->font_size : 32.0f) * 2.5f};
-    }
+    auto box = ui_box(e, o);
+    Vec2 c = box.centre, sz = box.size;
     if (sz.x < 0.5f || sz.y < 0.5f) return;
     Button* own = o.get<Button>();
     Button* near = o.get_in_parents<Button>();
@@ -679,7 +646,7 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
 
     if (auto* p = o.get<Panel>(); p && p->enabled() && p->color.a > 0) fill(c.x, c.y, sz.x, sz.y, p->color);
 
-    auto picture = [&](const std::string& name, Color col, bool round_plain) {
+    auto picture = [&](const std::string& name, Color col, bool round_plain, bool flip = false) {
         if (own == near && own) {
             if (dimmed) col = dimmed_look(col);
             else if (pressed) col = pressed_look(col);
@@ -699,14 +666,14 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
             } else {
                 fill(c.x, c.y, sz.x, sz.y, col);
             }
-        } else if (Picture t = pick(art, w, h, 0, col.a)) {
+        } else if (Picture t = pick(art, w, h, 0, col.a, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE)) {
             quad(t, tl.x, tl.y, w, h, 0, shift, col);
         } else if (Picture t = pick(plain, w, h, 0, col.a)) {
             quad(t, tl.x, tl.y, w, h, 0, {0, 0}, times(pastel_for(name), col));
         }
     };
     if (auto* img = o.get<UiImage>(); img && img->enabled()) {
-        picture(img->sprite.name, img->color, own != nullptr);
+        picture(img->sprite.name, img->color, own != nullptr, img->flip_rtl && e.right_to_left());
     } else if (auto* s = o.get<SpriteDisplay>(); s && s->enabled() && !s->sprite.empty() && o.get<RectBox>()) {
         picture(s->sprite.name, s->color, false);
     }
@@ -804,11 +771,11 @@ void SceneRenderer::texture(const Picture& t, float cx, float cy, float w, float
 void SceneRenderer::text(const void* owner, const std::string& s, float cx, float cy, float w, float h,
                          float font_size, Color c, Align align) {
     if (s.empty() || c.a <= 0) return;
-    int bw = static_cast<int>(std::lround(w * vp_.scale)), bh = static_cast<int>(std::lround(h * vp_.scale));
-    int px = std::max(1, static_cast<int>(std::lround(font_size * vp_.scale)));
+    const LabelSize size = label_size(w, h, font_size, vp_.scale);
+    const int bw = size.box_w, bh = size.box_h;
     if (bw < 1 || bh < 1) return;
     // The colour is in the texture: a plain copy, no modulation.
-    const TextImage& img = text_->get(owner, s, bw, bh, px, align, colour_bytes(c));
+    const TextImage& img = text_->get(owner, s, size, align, colour_bytes(c));
     if (img.tiles.empty()) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     tl = {std::round(tl.x), std::round(tl.y)};

@@ -14,7 +14,7 @@
 // UI (positions from Engine::screen_rect): a Panel fills its rectangle; an
 // Image draws its sprite tinted (no sprite: a plain rectangle of its colour,
 // rounded on buttons); a Label draws its text in its Rect, wrapped and shrunk
-// to fit. A pressed button is drawn darker and nudged down; a button that is
+// to fit, never below kSmallestCaptionPx design pixels. A pressed button is drawn darker and nudged down; a button that is
 // not interactable is drawn faded, and so are the labels on it.
 // A sprite name with no art is drawn as a soft rounded rectangle in a pastel
 // colour of its own (times the tint).
@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/sdl/art.hpp"
 #include "platform/sdl/layers.hpp"
@@ -167,19 +168,10 @@ private:
     bool keeps_picture_ = false;
     Occluder occluder_;
     // What draw_world and draw_ui sort, kept to save allocations.
-    struct WorldItem {
-        int order;
-        Object* o;
-        SpriteDisplay* s;
-    };
-    struct UiItem {
-        int order;
-        Object* o;
-    };
-    std::vector<WorldItem> world_items_;
+    std::vector<WorldPicture> world_items_;
+    std::vector<UiPicture> ui_items_;
     std::vector<Layer> layers_;
     std::vector<LayerComposer::Group> groups_;
-    std::vector<UiItem> ui_items_;
     SDL_Rect clip_{0, 0, 0, 0};
     SDL_Rect picture_{0, 0, 0, 0};
     int out_w_ = 0, out_h_ = 0, last_w_ = 0, last_h_ = 0;

@@ -11,9 +11,6 @@ namespace rw::sdl {
 
 namespace {
 
-const char* const kNotoTtf = "/usr/share/fonts/truetype/noto/";
-const char* const kNotoOtf = "/usr/share/fonts/opentype/noto/";
-
 const char* face_name(Face f) {
     switch (f) {
         case Face::Sans: return "Latin";
@@ -47,25 +44,6 @@ const char* script_tag(Face f, std::string_view utf8) {
 
 }  // namespace
 
-FontFile font_file(Face face) {
-    namespace fs = std::filesystem;
-    auto first = [](std::initializer_list<fs::path> list) {
-        for (auto& p : list)
-            if (fs::exists(p)) return p;
-        return fs::path{};
-    };
-    std::string t = kNotoTtf, o = kNotoOtf;
-    switch (face) {
-        case Face::Sans: return {first({t + "NotoSans-Regular.ttf"}), 0};
-        case Face::Arabic: return {first({t + "NotoSansArabic-Regular.ttf", t + "NotoNaskhArabic-Regular.ttf"}), 0};
-        case Face::Devanagari: return {first({t + "NotoSansDevanagari-Regular.ttf"}), 0};
-        case Face::Japanese: return {first({o + "NotoSansCJK-Regular.ttc"}), 0};
-        case Face::Korean: return {first({o + "NotoSansCJK-Regular.ttc"}), 1};
-        case Face::Chinese: return {first({o + "NotoSansCJK-Regular.ttc"}), 2};
-    }
-    return {};
-}
-
 TtfFonts::TtfFonts() {
     ttf_ok_ = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!ttf_ok_) log(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
@@ -86,10 +64,18 @@ TTF_Font* TtfFonts::font(Face face, int px) {
         if (!s.font) {
             s.missing = true;
             log(std::string("text: no ") + face_name(face) + " font (" +
-                (f.path.empty() ? std::string("not installed") : f.path.string() + ": " + TTF_GetError()) +
+                (f.path.empty() ? std::string("fontconfig finds none") : f.path.string() + ": " + TTF_GetError()) +
                 "); its text is drawn with another font where one has the letters");
             return nullptr;
         }
+        if (f.stand_in)
+            log(std::string("text: no ") + f.wanted + " font for the " + face_name(face) +
+                " text; fontconfig gives " + f.family + " (" + f.path.string() + ")" +
+                (f.covers ? ", which draws it" : ", which lacks its letters, so they are left out") +
+                "; the package fonts-noto-" + (face == Face::Japanese || face == Face::Korean || face == Face::Chinese
+                                                    ? "cjk"
+                                                    : "core") +
+                " has the font the game is made for");
         TTF_SetFontHinting(s.font, TTF_HINTING_LIGHT);
         s.px = px;
     } else if (s.px != px) {
@@ -286,26 +272,28 @@ void TextCache::clear() {
     entries_.clear();
 }
 
-const TextImage& TextCache::get(const void* owner, const std::string& text, int box_w, int box_h, int px,
-                                Align align, SDL_Color colour) {
+const TextImage& TextCache::get(const void* owner, const std::string& text, const LabelSize& size, Align align,
+                                SDL_Color colour) {
     auto it = entries_.find(owner);
     if (it != entries_.end()) {
         Entry& e = it->second;
         const SDL_Color& k = e.colour;
-        if (e.text == text && e.box_w == box_w && e.box_h == box_h && e.px == px && e.align == align &&
-            k.r == colour.r && k.g == colour.g && k.b == colour.b && k.a == colour.a) {
+        if (e.text == text && e.box_w == size.box_w && e.box_h == size.box_h && e.px == size.px &&
+            e.min_px == size.min_px && e.align == align && k.r == colour.r && k.g == colour.g && k.b == colour.b &&
+            k.a == colour.a) {
             e.used = frame_;
             return e.image;
         }
         destroy(e.image.tiles);
         entries_.erase(it);
     }
-    TextLayout layout = layout_text(fonts_, text, static_cast<float>(box_w), static_cast<float>(box_h), px, align,
-                                    std::min(px, 8));
-    Entry e{text, box_w, box_h, px, align, colour,
-            render_layout(renderer_, fonts_, layout, static_cast<float>(box_w), static_cast<float>(box_h), colour,
-                          formats_),
-            frame_};
+    const auto w = static_cast<float>(size.box_w), h = static_cast<float>(size.box_h);
+    TextLayout layout = layout_text(fonts_, text, w, h, size.px, align, size.min_px);
+    if (!layout.fits)
+        rw::log("text: \"" + text + "\" overflows its " + std::to_string(size.box_w) + " x " +
+                std::to_string(size.box_h) + " box at " + std::to_string(layout.px) + " px and is cut");
+    Entry e{text,  size.box_w, size.box_h, size.px, size.min_px, align, colour,
+            render_layout(renderer_, fonts_, layout, w, h, colour, formats_), frame_};
     return entries_.emplace(owner, std::move(e)).first->second.image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Label text on SDL_ttf (shaped by HarfBuzz) with the Noto fonts: one font
+// Label text on SDL_ttf (shaped by HarfBuzz) with the Noto fonts, found
+// through fontconfig: one font
 // object per face, script and direction set on it before every measure and
 // render, and a cache of laid-out label textures.
 #include <SDL.h>
@@ -20,11 +21,20 @@
 namespace rw::sdl {
 
 struct FontFile {
-    std::filesystem::path path;
-    long index = 0;  // face within a collection
+    std::filesystem::path path;  // empty when fontconfig has no font at all
+    long index = 0;              // face within a collection
+    std::string family;          // the family found
+    std::string wanted;          // the family the game is made for
+    bool stand_in = false;       // not the family asked for: fontconfig's nearest
+    bool covers = true;          // the font covers the face's language
 };
 
-// The Noto file for a face, or an empty path when it is not installed.
+// The font of a face (Noto Sans, Noto Sans Arabic, Noto Sans Devanagari,
+// Noto Sans CJK JP / KR / SC). The desktop asks fontconfig by family and
+// language (platform/desktop/fonts.cpp): when the family is not installed,
+// fontconfig's nearest font for the language stands in and TtfFonts logs a
+// line naming it. The browser has the subset fonts of its data pack at their
+// Debian paths (platform/web/fonts.cpp).
 FontFile font_file(Face face);
 
 class TtfFonts : public Fonts {
@@ -93,7 +103,9 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    const TextImage& get(const void* owner, const std::string& text, int box_w, int box_h, int px, Align align,
+    // A label's texture: laid out in size.box_w x size.box_h from size.px down
+    // to size.min_px. A text that overflows even then is logged once.
+    const TextImage& get(const void* owner, const std::string& text, const LabelSize& size, Align align,
                          SDL_Color colour = {255, 255, 255, 255});
     // Frees entries unused for the last `keep` frames.
     void end_frame(long keep = 120);
@@ -105,7 +117,7 @@ public:
 private:
     struct Entry {
         std::string text;
-        int box_w, box_h, px;
+        int box_w, box_h, px, min_px;
         Align align;
         SDL_Color colour;
         TextImage image;

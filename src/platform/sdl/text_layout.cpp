@@ -496,6 +496,15 @@ std::optional<Face> cjk_face_for_language(int language) {
 
 float caption_margin(float box_h) { return std::clamp(box_h * 0.12f, 4.0f, 12.0f); }
 
+LabelSize label_size(float w, float h, float font_size, float scale) {
+    LabelSize s;
+    s.box_w = static_cast<int>(std::lround(w * scale));
+    s.box_h = static_cast<int>(std::lround(h * scale));
+    s.px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
+    s.min_px = std::clamp(static_cast<int>(std::lround(kSmallestCaptionPx * scale)), 1, s.px);
+    return s;
+}
+
 TextLayout layout_text(Fonts& fonts, std::string_view utf8, float box_w, float box_h, int px, Align align,
                        int min_px, const std::optional<LayoutHints>& hints) {
     Layouter l(fonts, utf8, align, hints ? *hints : fonts.hints(box_h));

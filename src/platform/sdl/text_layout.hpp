@@ -125,6 +125,21 @@ std::optional<Face> cjk_face_for_language(int language);
 // The side margin a caption keeps inside a box of that height.
 float caption_margin(float box_h);
 
+// The smallest size a label's text shrinks to, in design pixels (of the
+// 1280 x 720 design size): a child's parent reads it out from arm's length.
+// A text that does not fit its box at this size is a fault of the text or of
+// the box; it is drawn at this size, clipped to the box.
+constexpr int kSmallestCaptionPx = 18;
+
+// A label of font_size design pixels in a box of w x h design pixels, for an
+// output of `scale` pixels per design pixel: the box and the font size in
+// output pixels and the smallest size it may shrink to (kSmallestCaptionPx,
+// or the font size when that is smaller).
+struct LabelSize {
+    int box_w = 0, box_h = 0, px = 1, min_px = 1;
+};
+LabelSize label_size(float w, float h, float font_size, float scale);
+
 // Lays out text in a box of box_w x box_h pixels starting at px and shrinking
 // down to min_px when needed, with the given hints or else the fonts' own.
 TextLayout layout_text(Fonts& fonts, std::string_view utf8, float box_w, float box_h, int px, Align align,

@@ -1,0 +1,19 @@
+#include "level_kit/engine_sound.hpp"
+
+namespace rw::car {
+
+void engine_sound(bool moving, rw::AudioSource& idle, rw::AudioSource& driving, bool reloop_idle) {
+    if (moving) {
+        if (!driving.is_playing()) {
+            driving.loop = true;
+            driving.play();
+            idle.stop();
+        }
+    } else if (!idle.is_playing()) {
+        driving.stop();
+        idle.play();
+        if (reloop_idle) idle.loop = true;
+    }
+}
+
+}  // namespace rw::car

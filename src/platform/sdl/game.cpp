@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -403,8 +404,10 @@ bool Game::open_window() {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Pictures are made in the window's pixel format: drawing never converts.
     log(std::string("window: ") + std::to_string(ow) + "x" + std::to_string(oh) + " with the " + info.name +
-        " renderer" + (vsync_ ? ", vsync" : ""));
+        " renderer" + (vsync_ ? ", vsync" : "") + ", pixels " +
+        (SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window_)) + std::strlen("SDL_PIXELFORMAT_")));
     SDL_DisableScreenSaver();
     return true;
 }

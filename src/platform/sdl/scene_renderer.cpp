@@ -34,7 +34,7 @@ SDL_Rect whole_pixels(const SDL_FRect& r) {
 
 // Is c a fill or a copy of its source 1:1 (not scaled, not turned)?
 bool one_to_one(const DrawCmd& c) {
-    if (c.kind == DrawCmd::Kind::Fill) return true;
+    if (c.kind == DrawCmd::Kind::Fill || c.kind == DrawCmd::Kind::Pieces) return true;
     if (c.kind == DrawCmd::Kind::CopyEx) return false;
     const SDL_Rect d = whole_pixels(c.dst);
     if (c.src.w > 0) return c.src.w == d.w && c.src.h == d.h;
@@ -102,7 +102,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_d
 SceneRenderer::~SceneRenderer() = default;
 
 bool DrawCmd::same(const DrawCmd& o) const {
-    return kind == o.kind && blend == o.blend && serial == o.serial && same_colour(colour, o.colour) &&
+    return serial == o.serial && kind == o.kind && blend == o.blend && same_colour(colour, o.colour) &&
            same_rect(clip, o.clip) && same_rect(src, o.src) && same_frect(dst, o.dst) && angle == o.angle &&
            centre.x == o.centre.x && centre.y == o.centre.y;
 }
@@ -187,6 +187,31 @@ void SceneRenderer::build(Engine& e) {
         c.colour = kBars;
         c.dst = {static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w), static_cast<float>(b.h)};
         push(c);
+    }
+}
+
+void expand(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawCmd>& out) {
+    out.clear();
+    const SDL_Rect output{0, 0, w, h};
+    for (const DrawCmd& c : in) {
+        if (c.kind != DrawCmd::Kind::Pieces) {
+            out.push_back(c);
+            continue;
+        }
+        const SDL_Rect& clip = c.clip.w > 0 ? c.clip : output;
+        DrawCmd copy = c;
+        copy.kind = DrawCmd::Kind::Copy;
+        copy.tiles = nullptr;
+        const int x = static_cast<int>(c.dst.x), y = static_cast<int>(c.dst.y);
+        for (const Tile& t : *c.tiles) {
+            const SDL_Rect at{x + t.x, y + t.y, t.w, t.h};
+            if (!SDL_HasIntersection(&at, &clip) || !SDL_HasIntersection(&at, &output)) continue;
+            copy.blend = t.opaque && c.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            copy.texture = t.texture;
+            copy.serial = t.serial;
+            copy.dst = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h)};
+            out.push_back(copy);
+        }
     }
 }
 
@@ -499,7 +524,8 @@ bool changed_areas(const std::vector<DrawCmd>& before, const std::vector<DrawCmd
 
 void SceneRenderer::execute(const std::vector<SDL_Rect>* areas) {
     // What later opaque drawing covers is not drawn.
-    occluder_.visible(cmds_, out_w_, out_h_, shown_);
+    expand(cmds_, out_w_, out_h_, expanded_);
+    occluder_.visible(expanded_, out_w_, out_h_, shown_);
     ++stats_.frames;
     const SDL_Rect output{0, 0, out_w_, out_h_};
     const std::vector<SDL_Rect> everything{output};
@@ -522,6 +548,7 @@ void SceneRenderer::execute(const std::vector<SDL_Rect>* areas) {
                 SDL_RenderSetClipRect(r_, clip.w > 0 ? &clip : nullptr);
             }
             switch (c.kind) {
+                case DrawCmd::Kind::Pieces: break;  // expanded into copies above
                 case DrawCmd::Kind::Fill:
                     SDL_SetRenderDrawBlendMode(r_, c.blend);
                     SDL_SetRenderDrawColor(r_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
@@ -587,17 +614,7 @@ void SceneRenderer::draw_group(const LayerComposer::Group& g) {
     }
     set_clip_to_picture();
     // ...and everywhere else the composed picture holds the final pixels.
-    DrawCmd cmd;
-    cmd.kind = DrawCmd::Kind::Copy;
-    for (const Tile& t : c.tiles) {
-        const SDL_Rect at{ox + t.x, oy + t.y, t.w, t.h};
-        if (!SDL_HasIntersection(&at, &picture_)) continue;
-        cmd.blend = t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        cmd.texture = t.texture;
-        cmd.serial = t.serial;
-        cmd.dst = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h)};
-        push(cmd);
-    }
+    if (!c.tiles.empty()) pieces(c.tiles, c.tiles.front().serial, ox, oy, c.w, c.h, {255, 255, 255, 255});
 }
 
 void SceneRenderer::add_layer(Object& o, SpriteDisplay& s) {
@@ -685,6 +702,18 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
     }
 }
 
+void SceneRenderer::pieces(const std::vector<Tile>& tiles, std::uint64_t serial, int x, int y, int w, int h, SDL_Color c) {
+    const SDL_Rect at{x, y, w, h};
+    if (clip_.w > 0 && !SDL_HasIntersection(&at, &clip_)) return;  // out of sight
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Pieces;
+    cmd.tiles = &tiles;
+    cmd.serial = serial;
+    cmd.colour = c;
+    cmd.dst = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    push(cmd);
+}
+
 void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, double angle, Vec2 shift, Color c) {
     // A size within a pixel of the texture's is the texture's: copied, not rescaled.
     if (p.fits(w, h)) {
@@ -692,6 +721,10 @@ void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, d
         y = std::round(y);
         w = static_cast<float>(p.w);
         h = static_cast<float>(p.h);
+        if (angle == 0.0 && shift.x == 0 && shift.y == 0) {
+            pieces(*p.tiles, p.serial(), static_cast<int>(x), static_cast<int>(y), p.w, p.h, colour_bytes(c));
+            return;
+        }
     }
     const float kx = w / static_cast<float>(p.w), ky = h / static_cast<float>(p.h);
     // The shift in whole picture pixels: output column q shows picture column q + sx.
@@ -783,16 +816,8 @@ void SceneRenderer::text(const void* owner, const std::string& s, float cx, floa
     SDL_Rect box{static_cast<int>(tl.x), static_cast<int>(tl.y), bw, bh}, both;
     if (SDL_IntersectRect(&picture_, &box, &both)) {
         clip_ = both;
-        const float x = static_cast<float>(std::lround(tl.x + img.x)), y = static_cast<float>(std::lround(tl.y + img.y));
-        DrawCmd cmd;
-        cmd.kind = DrawCmd::Kind::Copy;
-        for (const Tile& t : img.tiles) {
-            cmd.blend = t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-            cmd.texture = t.texture;
-            cmd.serial = t.serial;
-            cmd.dst = {x + static_cast<float>(t.x), y + static_cast<float>(t.y), static_cast<float>(t.w), static_cast<float>(t.h)};
-            push(cmd);
-        }
+        pieces(img.tiles, img.tiles.front().serial, static_cast<int>(std::lround(tl.x + img.x)),
+               static_cast<int>(std::lround(tl.y + img.y)), img.w, img.h, {255, 255, 255, 255});
     }
     set_clip_to_picture();
 }

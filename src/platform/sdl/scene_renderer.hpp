@@ -53,14 +53,17 @@ Color pastel_for(const std::string& name);
 
 // One drawing operation of a frame. Textures are compared by serial, never
 // by address.
+// A picture copied 1:1 (Pieces) is one command, its tiles placed at dst's
+// corner, until it is drawn: then each tile is a Copy (see expand).
 struct DrawCmd {
-    enum class Kind : std::uint8_t { Fill, Copy, CopyEx };
+    enum class Kind : std::uint8_t { Fill, Copy, CopyEx, Pieces };
     Kind kind = Kind::Fill;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_Color colour{255, 255, 255, 255};  // the fill, or the texture's modulation
     SDL_Rect clip{0, 0, 0, 0};             // empty: the whole output
-    std::uint64_t serial = 0;
+    std::uint64_t serial = 0;              // Pieces: the picture's (its first tile's)
     SDL_Texture* texture = nullptr;
+    const std::vector<Tile>* tiles = nullptr;  // Pieces
     SDL_Rect src{0, 0, 0, 0};  // empty: the whole texture
     SDL_FRect dst{0, 0, 0, 0};
     double angle = 0;
@@ -73,6 +76,10 @@ struct DrawCmd {
 struct DrawStats {
     std::uint64_t frames = 0, commands = 0, copied_px = 0, blended_px = 0, filled_px = 0;
 };
+
+// The draw list `in` with each Pieces command turned into a Copy of each of
+// its tiles that falls inside its clip and the w x h output, into `out`.
+void expand(const std::vector<DrawCmd>& in, int w, int h, std::vector<DrawCmd>& out);
 
 // Finds the part of a draw list that shows: a command wholly under later
 // opaque ones (fills and copies without blending) is left out, and a fill or
@@ -113,8 +120,8 @@ public:
     void invalidate() { dirty_ = true; }
     // How many frames draw() has presented.
     std::uint64_t frames_presented() const { return presented_; }
-    // The last frame's draw list.
-    const std::vector<DrawCmd>& draw_list() const { return cmds_; }
+    // The last drawn frame's draw list, every picture in its tiles.
+    const std::vector<DrawCmd>& draw_list() const { return expanded_; }
     // Totals over every frame drawn so far.
     const DrawStats& stats() const { return stats_; }
     // How many groups of layers are kept composed.
@@ -161,7 +168,10 @@ private:
     void execute(const std::vector<SDL_Rect>* areas = nullptr);
     void push(DrawCmd c);
 
-    std::vector<DrawCmd> cmds_, last_, shown_;
+    // Pushes the pieces of a picture copied 1:1 with its top-left corner at (x, y).
+    void pieces(const std::vector<Tile>& tiles, std::uint64_t serial, int x, int y, int w, int h, SDL_Color c);
+
+    std::vector<DrawCmd> cmds_, last_, expanded_, shown_;
     std::vector<SDL_Rect> changed_;
     // The renderer draws into pixels that stay from one frame to the next
     // (SDL's software renderer): an unchanged part need not be drawn again.

@@ -202,17 +202,7 @@ TEST_F(DrawPathsScene, HiddenDrawingIsLeftOutAndTheFrameLooksTheSame) {
     const std::vector<DrawCmd> list = renderer->draw_list();
     for (const DrawCmd& c : list) {
         SDL_RenderSetClipRect(r, c.clip.w > 0 ? &c.clip : nullptr);
-        if (c.kind == DrawCmd::Kind::Fill) {
-            SDL_SetRenderDrawBlendMode(r, c.blend);
-            SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
-            SDL_RenderFillRectF(r, &c.dst);
-        } else {
-            SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
-            SDL_SetTextureAlphaMod(c.texture, c.colour.a);
-            SDL_SetTextureBlendMode(c.texture, c.blend);
-            SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
-            SDL_RenderCopy(r, c.texture, c.src.w > 0 ? &c.src : nullptr, &dst);
-        }
+        sdl::run(r, c);
     }
     Output plain(640, 360, SDL_PIXELFORMAT_ARGB8888);
     std::memcpy(plain.surf->pixels, surf->pixels, static_cast<std::size_t>(surf->pitch) * surf->h);
@@ -222,13 +212,9 @@ TEST_F(DrawPathsScene, HiddenDrawingIsLeftOutAndTheFrameLooksTheSame) {
     sdl::Occluder occluder;
     occluder.visible(list, 640, 360, shown);
     auto area = [](const std::vector<DrawCmd>& l, bool fills) {
-        long n = 0;
-        for (const DrawCmd& c : l) {
-            if ((c.kind == DrawCmd::Kind::Fill) != fills) continue;
-            SDL_Rect d{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
-            SDL_Rect out{0, 0, 640, 360}, s;
-            if (SDL_IntersectRect(&d, c.clip.w > 0 ? &c.clip : &out, &s) && SDL_IntersectRect(&s, &out, &s)) n += long{s.w} * s.h;
-        }
+        std::uint64_t n = 0;
+        for (const DrawCmd& c : l)
+            if ((c.kind == DrawCmd::Kind::Fill) == fills) n += sdl::area_of(sdl::footprint(c, {0, 0, 640, 360}));
         return n;
     };
     EXPECT_LT(area(shown, true), area(list, true) / 2) << "the background under sky and road is not filled";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cmath>
 
 namespace rw::sdl {
@@ -269,13 +270,17 @@ namespace {
 std::uint64_t hash_of(const DrawCmd& c) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    auto bits = [](float f) { return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)); };
+    auto bits = [](auto v) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof v);
+        return b;
+    };
     mix(static_cast<std::uint64_t>(c.kind) | static_cast<std::uint64_t>(c.blend) << 8);
     mix(c.serial);
     mix(static_cast<std::uint64_t>(c.colour.r) | c.colour.g << 8 | c.colour.b << 16 | static_cast<std::uint64_t>(c.colour.a) << 24);
     for (int v : {c.clip.x, c.clip.y, c.clip.w, c.clip.h, c.src.x, c.src.y, c.src.w, c.src.h}) mix(static_cast<std::uint32_t>(v));
     for (float v : {c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.centre.x, c.centre.y}) mix(bits(v));
-    mix(std::bit_cast<std::uint64_t>(c.angle));
+    mix(bits(c.angle));
     return h;
 }
 

@@ -35,27 +35,22 @@ void destroy(Picture& p) {
 }
 }  // namespace
 
-std::uint64_t next_texture_serial() {
-    static std::uint64_t n = 0;
-    return ++n;
-}
-
-ArtCache::ArtCache(SDL_Renderer* r, std::filesystem::path art_dir)
-    : renderer_(r), source_(make_picture_source(std::move(art_dir))) {}
+ArtCache::ArtCache(SDL_Renderer* r, std::filesystem::path art_dir, TextureFormats formats)
+    : renderer_(r), formats_(formats), source_(make_picture_source(std::move(art_dir))) {}
 
 ArtCache::~ArtCache() { clear(); }
 
 bool ArtCache::exists(const std::string& name) { return source_->exists(name); }
 
-Picture ArtCache::rasterise(int w, int hp, bool crop, const Paint& paint) {
+Picture ArtCache::rasterise(int w, int hp, Cut cut, const Paint& paint) {
     clamp_size(w, hp);
     auto tiles = std::make_shared<std::vector<Tile>>();
     bool opaque = true;
     for (int y0 = 0; y0 < hp; y0 += kTileSide) {
         for (int x0 = 0; x0 < w; x0 += kTileSide) {
             PaintArea a{w, hp, x0, y0, std::min(kTileSide, w - x0), std::min(kTileSide, hp - y0)};
-            if (!tile(a, crop, paint, *tiles, opaque)) {
-                for (const Tile& t : *tiles) SDL_DestroyTexture(t.texture);
+            if (!tile(a, cut, paint, *tiles, opaque)) {
+                destroy(*tiles);
                 return {};
             }
         }
@@ -64,9 +59,9 @@ Picture ArtCache::rasterise(int w, int hp, bool crop, const Paint& paint) {
     if (tiles->empty()) {
         // Nothing visible: one transparent pixel keeps the picture usable.
         Tile t;
-        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        t.texture = SDL_CreateTexture(renderer_, formats_.alpha, SDL_TEXTUREACCESS_STATIC, 1, 1);
         if (!t.texture) return {};
-        Uint32 clear = 0x00FFFFFF;
+        Uint32 clear = 0;
         SDL_UpdateTexture(t.texture, nullptr, &clear, 4);
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         t.serial = next_texture_serial();
@@ -81,93 +76,26 @@ Picture ArtCache::rasterise(int w, int hp, bool crop, const Paint& paint) {
     return pic;
 }
 
-// Rasterises the part a of the picture into tiles added to out
-// (none when crop is set and the part is empty); false when painting failed.
-bool ArtCache::tile(const PaintArea& a, bool crop, const Paint& paint, std::vector<Tile>& out, bool& opaque) {
-    const int x0 = a.x0, y0 = a.y0, tw = a.tw, th = a.th;
+// Rasterises the part a of the picture into tiles added to out (none where
+// it is transparent); false when painting failed.
+bool ArtCache::tile(const PaintArea& a, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque) {
     // The source paints premultiplied alpha; SDL blends straight alpha.
-    std::vector<Uint32> px(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th), 0);
+    std::vector<Uint32> px(static_cast<std::size_t>(a.tw) * static_cast<std::size_t>(a.th), 0);
     if (!paint(a, px.data())) return false;
-    int bx0 = tw, by0 = th, bx1 = -1, by1 = -1;
-    for (int y = 0; y < th; ++y) {
-        Uint32* row = px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tw);
-        for (int x = 0; x < tw; ++x) {
-            Uint32 p = row[x];
-            Uint32 a = p >> 24;
-            Uint32 o = 0x00FFFFFF;  // fully transparent white: clean edges when scaled
-            if (a == 255) {
-                o = p;
-            } else if (a) {
-                Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / a);
-                Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / a);
-                Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / a);
-                o = (a << 24) | (r << 16) | (g << 8) | b;
-            }
-            if (a != 255) opaque = false;
-            if (a) {
-                bx0 = std::min(bx0, x);
-                bx1 = std::max(bx1, x);
-                by0 = std::min(by0, y);
-                by1 = std::max(by1, y);
-            }
-            row[x] = o;
+    for (Uint32& p : px) {
+        const Uint32 alpha = p >> 24;
+        if (alpha == 255) continue;
+        opaque = false;
+        Uint32 o = 0x00FFFFFF;  // fully transparent white: clean edges when scaled
+        if (alpha) {
+            Uint32 r = std::min<Uint32>(255, ((p >> 16) & 0xFF) * 255 / alpha);
+            Uint32 g = std::min<Uint32>(255, ((p >> 8) & 0xFF) * 255 / alpha);
+            Uint32 b = std::min<Uint32>(255, (p & 0xFF) * 255 / alpha);
+            o = (alpha << 24) | (r << 16) | (g << 8) | b;
         }
+        p = o;
     }
-    if (!crop) {
-        bx0 = by0 = 0;
-        bx1 = tw - 1;
-        by1 = th - 1;
-    } else if (bx1 < 0) {
-        return true;  // nothing visible here
-    } else {
-        // A pixel of margin keeps the edges smooth when drawn scaled.
-        bx0 = std::max(0, bx0 - 1);
-        by0 = std::max(0, by0 - 1);
-        bx1 = std::min(tw - 1, bx1 + 1);
-        by1 = std::min(th - 1, by1 + 1);
-    }
-    // Runs of rows that are opaque all across become tiles of their own,
-    // copied without blending (a sky over hills blends only the hills).
-    const int cw = bx1 - bx0 + 1;
-    auto solid = [&](int y) {
-        const Uint32* row = px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tw);
-        for (int x = bx0; x <= bx1; ++x)
-            if ((row[x] >> 24) != 255) return false;
-        return true;
-    };
-    constexpr int kMinSolidRows = 32;
-    struct Band {
-        int y0, y1;
-        bool solid;
-    };
-    std::vector<Band> bands;
-    for (int y = by0; y <= by1;) {
-        int end = y;
-        bool s = solid(y);
-        while (end + 1 <= by1 && solid(end + 1) == s) ++end;
-        if (s && end - y + 1 < kMinSolidRows && !(y == by0 && end == by1)) s = false;  // short runs: not worth a texture
-        if (!bands.empty() && !bands.back().solid && !s) bands.back().y1 = end;
-        else bands.push_back({y, end, s});
-        y = end + 1;
-    }
-    for (const Band& b : bands) {
-        Tile t;
-        const int ch = b.y1 - b.y0 + 1;
-        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cw, ch);
-        if (!t.texture) return false;
-        SDL_UpdateTexture(t.texture, nullptr,
-                          px.data() + static_cast<std::size_t>(b.y0) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(bx0),
-                          tw * 4);
-        SDL_SetTextureBlendMode(t.texture, b.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        t.serial = next_texture_serial();
-        t.x = x0 + bx0;
-        t.y = y0 + b.y0;
-        t.w = cw;
-        t.h = ch;
-        t.opaque = b.solid;
-        out.push_back(t);
-    }
-    return true;
+    return make_tiles(renderer_, formats_, px.data(), a.tw, a.tw, a.th, a.x0, a.y0, cut, out);
 }
 
 Picture ArtCache::cached(const std::string& key, int w, int hp, Entry*& entry) {
@@ -205,23 +133,23 @@ Picture ArtCache::keep(Entry& e, int w, int hp, Picture pic) {
     return pic;
 }
 
-Picture ArtCache::sprite(const std::string& name, int w, int h, bool whole, SDL_RendererFlip flip) {
+namespace {
+std::string key_of(std::string key, const Look& look) {
+    if (look.flip & SDL_FLIP_HORIZONTAL) key += "#h";
+    if (look.flip & SDL_FLIP_VERTICAL) key += "#v";
+    if (look.cut == Cut::Faded) key += "#faded";
+    if (look.cut == Cut::Whole) key += "#whole";
+    return key;
+}
+}  // namespace
+
+Picture ArtCache::sprite(const std::string& name, int w, int h, Look look) {
     if (!source_->exists(name)) return {};
     clamp_size(w, h);
     Entry* e = nullptr;
-    Picture pic;
-    if (!whole && flip == SDL_FLIP_NONE) {
-        pic = cached(name, w, h, e);
-    } else {
-        std::string key = name;
-        if (whole) key += "#whole";
-        if (flip & SDL_FLIP_HORIZONTAL) key += "#h";
-        if (flip & SDL_FLIP_VERTICAL) key += "#v";
-        pic = cached(key, w, h, e);
-    }
-    if (pic) return pic;
-    return keep(*e, w, h, rasterise(w, h, !whole, [&](const PaintArea& a, std::uint32_t* px) {
-        return source_->paint(name, a, flip, px);
+    if (Picture pic = cached(key_of(name, look), w, h, e)) return pic;
+    return keep(*e, w, h, rasterise(w, h, look.cut, [&](const PaintArea& a, std::uint32_t* px) {
+        return source_->paint(name, a, look.flip, px);
     }));
 }
 
@@ -230,17 +158,18 @@ Picture ArtCache::svg(const std::string& key, const std::string& source, int w, 
     clamp_size(w, h);
     Entry* e = nullptr;
     if (Picture pic = cached(k, w, h, e)) return pic;
-    return keep(*e, w, h, rasterise(w, h, false, [&](const PaintArea& a, std::uint32_t* px) {
+    return keep(*e, w, h, rasterise(w, h, Cut::Pieces, [&](const PaintArea& a, std::uint32_t* px) {
         return source_->paint_svg(k, source, a, px);
     }));
 }
 
-Picture ArtCache::rounded(int w, int h, float radius) {
+Picture ArtCache::rounded(int w, int h, float radius, Look look) {
     clamp_size(w, h);
     int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
+    look.flip = SDL_FLIP_NONE;
     Entry* e = nullptr;
-    if (Picture pic = cached("#rounded:" + std::to_string(r), w, h, e)) return pic;
-    return keep(*e, w, h, rasterise(w, h, false, [&](const PaintArea& a, std::uint32_t* px) {
+    if (Picture pic = cached(key_of("#rounded:" + std::to_string(r), look), w, h, e)) return pic;
+    return keep(*e, w, h, rasterise(w, h, look.cut, [&](const PaintArea& a, std::uint32_t* px) {
         return source_->paint_rounded(r, a, px);
     }));
 }

@@ -12,6 +12,7 @@
 // shape instead, so scenes stay usable without art.
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/sdl/picture_source.hpp"
+#include "platform/sdl/tiles.hpp"
 
 namespace rw::sdl {
 
@@ -32,43 +34,41 @@ SDL_Surface* svg_surface(const std::filesystem::path& file, int w, int h);
 
 constexpr int kTileSide = 2048;
 
-// A number for every texture made, never reused: two textures with the same
-// serial are the same picture even when SDL hands out a freed address again.
-std::uint64_t next_texture_serial();
-
-// One texture of a picture, placed at (x, y) in the picture's pixels.
-struct Tile {
-    SDL_Texture* texture = nullptr;
-    std::uint64_t serial = 0;
-    int x = 0, y = 0, w = 0, h = 0;
-    bool opaque = false;  // every pixel: copied without blending
-};
-
-// A picture rasterised at w x h pixels, held as tiles; sprites keep only the
-// non-transparent part of each tile, so wide, mostly empty layers cost little
-// to draw, and rows opaque all across are tiles of their own, drawn without
-// blending. `opaque`: every pixel of the picture is.
+// A picture rasterised at w x h pixels, held as tiles (see tiles.hpp): its
+// transparent parts are left out, its opaque parts copied straight.
+// `opaque`: every pixel of the picture is.
 struct Picture {
     std::shared_ptr<const std::vector<Tile>> tiles;
     int w = 0, h = 0;
     bool opaque = false;
     explicit operator bool() const { return tiles && !tiles->empty(); }
+    // The picture's own number (its first texture's serial; 0: none).
+    std::uint64_t serial() const { return *this ? tiles->front().serial : 0; }
+    // Is it drawn over w x h output pixels copied 1:1 (within a pixel)?
+    bool fits(float w, float h) const {
+        return std::fabs(w - static_cast<float>(this->w)) <= 1.0f && std::fabs(h - static_cast<float>(this->h)) <= 1.0f;
+    }
+};
+
+// How a picture is drawn, which decides how it is kept.
+struct Look {
+    SDL_RendererFlip flip = SDL_FLIP_NONE;  // mirrored
+    Cut cut = Cut::Pieces;
 };
 
 class ArtCache {
 public:
-    ArtCache(SDL_Renderer* r, std::filesystem::path art_dir);
+    ArtCache(SDL_Renderer* r, std::filesystem::path art_dir, TextureFormats formats = {});
     ~ArtCache();
     ArtCache(const ArtCache&) = delete;
     ArtCache& operator=(const ArtCache&) = delete;
 
-    // The sprite drawn at about w x h output pixels, mirrored as `flip` says;
-    // empty when there is no usable picture. `whole` keeps the transparent
-    // margins (scrolled materials).
-    Picture sprite(const std::string& name, int w, int h, bool whole = false, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    // The sprite drawn at about w x h output pixels; empty when there is no
+    // usable picture.
+    Picture sprite(const std::string& name, int w, int h, Look look = {});
     bool exists(const std::string& name);
     // A white rounded rectangle (tint it with colour mod) with a faint darker rim.
-    Picture rounded(int w, int h, float radius);
+    Picture rounded(int w, int h, float radius, Look look = {});
     // A texture from SVG source text, cached under key.
     Picture svg(const std::string& key, const std::string& source, int w, int h);
     // Frees textures not drawn during the last `keep` frames.
@@ -97,10 +97,11 @@ private:
     // settling); empty when it must be made (then keep() it in *entry).
     Picture cached(const std::string& key, int w, int h_px, Entry*& entry);
     Picture keep(Entry& e, int w, int h_px, Picture pic);
-    Picture rasterise(int w, int h_px, bool crop, const Paint& paint);
-    bool tile(const PaintArea& a, bool crop, const Paint& paint, std::vector<Tile>& out, bool& opaque);
+    Picture rasterise(int w, int h_px, Cut cut, const Paint& paint);
+    bool tile(const PaintArea& a, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque);
 
     SDL_Renderer* renderer_;
+    TextureFormats formats_;
     std::unique_ptr<PictureSource> source_;
     std::map<std::string, Entry> textures_;
     long frame_ = 0;

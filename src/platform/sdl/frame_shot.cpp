@@ -49,7 +49,7 @@ std::string FrameShot::save(Engine& e, const std::filesystem::path& file) {
         if (!surface_) return std::string("no picture to draw on: ") + SDL_GetError();
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) return std::string("no software renderer: ") + SDL_GetError();
-        scene_ = std::make_unique<SceneRenderer>(renderer_, e.assets_dir / "art");
+        scene_ = std::make_unique<SceneRenderer>(renderer_, e.assets_dir / "art", SDL_PIXELFORMAT_RGB888);
     }
     const ads::Sdk* sdk = e.try_service<ads::Sdk>();
     const bool ad = sdk && sdk->showing();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -70,9 +71,11 @@ const char* const kTestingUsage =
     "  --screenshot FILE   save scene --shot-scene as PNG after --shot-delay seconds, then quit\n"
     "                      (default: no screenshot)\n"
     "  --shot-scene NAME   the scene --screenshot waits for (default: the start scene)\n"
-    "  --shot-delay S      seconds of that scene before the screenshot (default: 1)\n"
-    "  --bench SCENE       print the work time of --bench-frames frames of SCENE and how many of\n"
-    "                      them were presented (the others were unchanged), then quit\n"
+    "  --shot-delay S      seconds of that scene before the screenshot, in frames of exactly\n"
+    "                      1/60 s, so every run takes the same picture (default: 1)\n"
+    "  --bench SCENE       print the work time of --bench-frames frames of SCENE, how many of\n"
+    "                      them were presented (the others were unchanged), the frame rate,\n"
+    "                      the frames dropped and the pixels drawn, then quit\n"
     "                      (default: no benchmark)\n"
     "  --bench-frames N    frames --bench measures (default: 600)\n";
 
@@ -329,6 +332,7 @@ private:
     void log_buttons();
     void toggle_fullscreen();
     bool shot_due() const;
+    void print_bench() const;
     bool step();  // one frame; false: stop
     void pace();  // waits for the next frame
 
@@ -364,6 +368,8 @@ private:
     int bench_skip_ = 60;
     std::vector<double> bench_;
     std::uint64_t bench_presented_ = 0;
+    std::vector<double> bench_starts_;  // when each measured frame began (s)
+    DrawStats bench_stats_;              // the renderer's totals when measuring began
     int shown_language_ = -1;
 
     // The frame loop's pacing (see pace()).
@@ -398,8 +404,10 @@ bool Game::open_window() {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Pictures are made in the window's pixel format: drawing never converts.
     log(std::string("window: ") + std::to_string(ow) + "x" + std::to_string(oh) + " with the " + info.name +
-        " renderer" + (vsync_ ? ", vsync" : ""));
+        " renderer" + (vsync_ ? ", vsync" : "") + ", pixels " +
+        (SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window_)) + std::strlen("SDL_PIXELFORMAT_")));
     SDL_DisableScreenSaver();
     return true;
 }
@@ -525,24 +533,52 @@ void Game::after_frame(double work_start) {
     ad_logged_ = showing;
     if (!o_.bench_scene.empty() && scene_ == o_.bench_scene) {
         if (bench_skip_ > 0) {
-            if (--bench_skip_ == 0) bench_presented_ = scene_renderer_->frames_presented();
+            if (--bench_skip_ == 0) {
+                bench_presented_ = scene_renderer_->frames_presented();
+                bench_stats_ = scene_renderer_->stats();
+            }
         } else {
             bench_.push_back((now - work_start) * 1000.0);
+            bench_starts_.push_back(work_start);
             if (static_cast<int>(bench_.size()) >= o_.bench_frames) {
-                std::vector<double> v = bench_;
-                std::sort(v.begin(), v.end());
-                auto q = [&](double f) { return v[std::min(v.size() - 1, static_cast<std::size_t>(f * static_cast<double>(v.size())))]; };
-                double mean = 0;
-                for (double x : v) mean += x;
-                mean /= static_cast<double>(v.size());
-                std::cout << "{\"scene\": \"" << scene_ << "\", \"frames\": " << v.size() << ", \"median_ms\": "
-                          << fixed(q(0.5), 3) << ", \"p99_ms\": " << fixed(q(0.99), 3) << ", \"mean_ms\": "
-                          << fixed(mean, 3) << ", \"max_ms\": " << fixed(v.back(), 3) << ", \"presented\": "
-                          << scene_renderer_->frames_presented() - bench_presented_ << "}" << std::endl;
+                print_bench();
                 running_ = false;
             }
         }
     }
+}
+
+// One line of JSON: the frames' work times (median, 99th percentile, mean,
+// most), how many were presented, the frame rate kept and the frames dropped
+// (frame slots of 1/60 s that started no frame), and what the drawn frames
+// cost the blitters on average (commands, thousands of pixels copied, blended
+// and filled).
+void Game::print_bench() const {
+    std::vector<double> v = bench_;
+    std::sort(v.begin(), v.end());
+    auto q = [&](double f) { return v[std::min(v.size() - 1, static_cast<std::size_t>(f * static_cast<double>(v.size())))]; };
+    double mean = 0;
+    for (double x : v) mean += x;
+    mean /= static_cast<double>(v.size());
+    const double period = 1.0 / FramePacer::effective_fps(app_->target_frame_rate());
+    // The frame slots from the first measured frame to the last, less the frames that filled them.
+    const double span = bench_starts_.size() > 1 ? bench_starts_.back() - bench_starts_.front() : 0;
+    const auto gaps = static_cast<long>(bench_starts_.size()) - 1;
+    const long dropped = std::max(0L, std::lround(span / period) - gaps);
+    const double fps = span > 0 ? static_cast<double>(gaps) / span : 0;
+    const DrawStats& s = scene_renderer_->stats();
+    const double drawn = static_cast<double>(std::max<std::uint64_t>(1, s.frames - bench_stats_.frames));
+    auto per_frame = [&](std::uint64_t now, std::uint64_t before, double unit) {
+        return fixed(static_cast<double>(now - before) / drawn / unit, 1);
+    };
+    std::cout << "{\"scene\": \"" << scene_ << "\", \"frames\": " << v.size() << ", \"median_ms\": " << fixed(q(0.5), 3)
+              << ", \"p99_ms\": " << fixed(q(0.99), 3) << ", \"mean_ms\": " << fixed(mean, 3) << ", \"max_ms\": "
+              << fixed(v.back(), 3) << ", \"presented\": " << scene_renderer_->frames_presented() - bench_presented_
+              << ", \"fps\": " << fixed(fps, 1) << ", \"dropped\": " << dropped
+              << ", \"commands\": " << per_frame(s.commands, bench_stats_.commands, 1)
+              << ", \"copied_kpx\": " << per_frame(s.copied_px, bench_stats_.copied_px, 1000)
+              << ", \"blended_kpx\": " << per_frame(s.blended_px, bench_stats_.blended_px, 1000)
+              << ", \"filled_kpx\": " << per_frame(s.filled_px, bench_stats_.filled_px, 1000) << "}" << std::endl;
 }
 
 int Game::run() {
@@ -652,6 +688,8 @@ bool Game::step() {
     bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
     const bool catch_up = woke_still_ && !input;
     float dt = pacer_.begin(start, fps, catch_up ? kStillPeriod : kMaxFrameTime);
+    // A screenshot's frames are each exactly one frame long: the same picture on every run.
+    if (o_.screenshot) dt = 1.0f / static_cast<float>(fps);
     woke_still_ = false;
     pointer_->set_modal(sdk_->showing());
     // Keys held in the game let go when the card comes up, as a finger does.
@@ -701,7 +739,7 @@ void Game::pace() {
     }
     if (!vsync_paced_ || !drawn_) {
         double wait = pacer_.next_start() - end;
-        if (still_frames_ >= kStillFrames && o_.bench_scene.empty()) {
+        if (still_frames_ >= kStillFrames && o_.bench_scene.empty() && !o_.screenshot) {
             // A screen that has not changed for a while and gets no input
             // runs fewer frames, waking at once for input.
             wait = start + kStillPeriod - end;

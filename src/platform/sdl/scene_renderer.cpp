@@ -23,23 +23,27 @@ float frac(float v) {
 
 SDL_Color colour_bytes(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
-bool same_rect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-bool same_frect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-bool same_colour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-// Does an opaque command paint every pixel of the picture?
-bool covers(const DrawCmd& c, const SDL_Rect& pic) {
-    if (c.blend != SDL_BLENDMODE_NONE || c.kind == DrawCmd::Kind::CopyEx || !same_rect(c.clip, pic)) return false;
-    if (c.kind == DrawCmd::Kind::Fill && c.colour.a != 255) return false;
-    return c.dst.x <= static_cast<float>(pic.x) && c.dst.y <= static_cast<float>(pic.y) &&
-           c.dst.x + c.dst.w >= static_cast<float>(pic.x + pic.w) && c.dst.y + c.dst.h >= static_cast<float>(pic.y + pic.h);
-}
-
 Color pressed_look(Color c) { return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a}; }
 Color dimmed_look(Color c) {
     return {c.r * 0.55f + 0.45f * 0.62f, c.g * 0.55f + 0.45f * 0.62f, c.b * 0.55f + 0.45f * 0.62f, c.a * 0.6f};
 }
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The picture `get` gives for drawing over w x h output pixels turned by
+// `angle`, mirrored by `flip`, with an alpha of `alpha`: pieces when copied
+// 1:1, all with alpha when faded, and whole when turned or scaled (a near
+// size while the size settles), since pieces turned or scaled apart would
+// show seams.
+template <class Get>
+Picture pick(Get get, float w, float h, double angle, float alpha, SDL_RendererFlip flip = SDL_FLIP_NONE) {
+    Look look{flip, angle != 0.0 ? Cut::Whole : alpha < 1.0f ? Cut::Faded : Cut::Pieces};
+    Picture p = get(look);
+    if (p && look.cut != Cut::Whole && !p.fits(w, h)) {
+        look.cut = Cut::Whole;
+        p = get(look);
+    }
+    return p;
+}
 
 }  // namespace
 
@@ -63,28 +67,36 @@ Color pastel_for(const std::string& name) {
     return {r + m, g + m, b + m, 1.0f};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir)
+SceneRenderer::SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir, Uint32 output)
     : r_(r),
-      art_(std::make_unique<ArtCache>(r, art_dir)),
+      formats_(TextureFormats::for_output(r, output)),
+      art_(std::make_unique<ArtCache>(r, art_dir, formats_)),
       fonts_(std::make_unique<TtfFonts>()),
-      text_(std::make_unique<TextCache>(r, *fonts_)) {}
+      text_(std::make_unique<TextCache>(r, *fonts_, formats_)) {
+    SDL_RendererInfo info{};
+    keeps_picture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Composing layers pays where every pixel is the processor's work.
+    if (keeps_picture_) composer_ = std::make_unique<LayerComposer>(r, formats_);
+}
 
 SceneRenderer::~SceneRenderer() = default;
-
-bool DrawCmd::same(const DrawCmd& o) const {
-    return kind == o.kind && blend == o.blend && serial == o.serial && same_colour(colour, o.colour) &&
-           same_rect(clip, o.clip) && same_rect(src, o.src) && same_frect(dst, o.dst) && angle == o.angle &&
-           centre.x == o.centre.x && centre.y == o.centre.y;
-}
 
 void SceneRenderer::draw(Engine& engine) {
     build(engine);
     bool same = !dirty_ && out_w_ == last_w_ && out_h_ == last_h_ && cmds_.size() == last_.size() &&
                 std::equal(cmds_.begin(), cmds_.end(), last_.begin(), [](const DrawCmd& a, const DrawCmd& b) { return a.same(b); });
     if (!same) {
-        execute();
+        SDL_Window* window = SDL_RenderGetWindow(r_);
+        const bool part = keeps_picture_ && !dirty_ && out_w_ == last_w_ && out_h_ == last_h_ &&
+                          changed_areas(last_, cmds_, out_w_, out_h_, changed_);
+        execute(part ? &changed_ : nullptr);
         if (before_present) before_present(r_);
-        SDL_RenderPresent(r_);
+        if (part && window) {
+            SDL_RenderFlush(r_);
+            SDL_UpdateWindowSurfaceRects(window, changed_.data(), static_cast<int>(changed_.size()));
+        } else {
+            SDL_RenderPresent(r_);
+        }
         ++presented_;
         std::swap(cmds_, last_);
         last_w_ = out_w_;
@@ -103,6 +115,7 @@ void SceneRenderer::render(Engine& engine) {
 }
 
 void SceneRenderer::reset() {
+    if (composer_) composer_->clear();
     art_->clear();
     text_->clear();
     last_.clear();
@@ -151,43 +164,32 @@ void SceneRenderer::build(Engine& e) {
     }
 }
 
-void SceneRenderer::execute() {
-    // Everything under the last opaque layer over the whole picture is hidden.
-    std::size_t first = 0;
-    for (std::size_t i = cmds_.size(); i-- > 0;) {
-        if (covers(cmds_[i], picture_)) {
-            first = i;
-            break;
-        }
-    }
+void SceneRenderer::execute(const std::vector<SDL_Rect>* areas) {
+    // What later opaque drawing covers is not drawn.
+    expand(cmds_, out_w_, out_h_, expanded_);
+    occluder_.visible(expanded_, out_w_, out_h_, shown_);
+    ++stats_.frames;
+    const SDL_Rect output{0, 0, out_w_, out_h_};
+    const std::vector<SDL_Rect> everything{output};
     SDL_Rect clip{-1, -1, -1, -1};
-    for (std::size_t i = first; i < cmds_.size(); ++i) {
-        const DrawCmd& c = cmds_[i];
-        if (!same_rect(c.clip, clip)) {
-            clip = c.clip;
-            SDL_RenderSetClipRect(r_, clip.w > 0 ? &clip : nullptr);
-        }
-        switch (c.kind) {
-            case DrawCmd::Kind::Fill:
-                SDL_SetRenderDrawBlendMode(r_, c.blend);
-                SDL_SetRenderDrawColor(r_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
-                SDL_RenderFillRectF(r_, &c.dst);
-                break;
-            case DrawCmd::Kind::Copy:
-            case DrawCmd::Kind::CopyEx: {
-                SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
-                SDL_SetTextureAlphaMod(c.texture, c.colour.a);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-                const SDL_Rect* src = c.src.w > 0 ? &c.src : nullptr;
-                if (c.kind == DrawCmd::Kind::Copy) {
-                    SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
-                                 static_cast<int>(c.dst.h)};
-                    SDL_RenderCopy(r_, c.texture, src, &dst);
-                } else {
-                    SDL_RenderCopyExF(r_, c.texture, src, &c.dst, c.angle, &c.centre, SDL_FLIP_NONE);
-                }
-                break;
+    for (const SDL_Rect& part : areas ? *areas : everything) {
+        for (const DrawCmd& command : shown_) {
+            DrawCmd c = command;
+            SDL_Rect shown;
+            if (!SDL_IntersectRect(&part, c.clip.w > 0 ? &c.clip : &output, &c.clip)) continue;
+            const SDL_Rect f = footprint(command, output);
+            if (!SDL_IntersectRect(&f, &part, &shown)) continue;
+            if (same_rect(c.clip, output)) c.clip = {0, 0, 0, 0};
+            ++stats_.commands;
+            auto px = area_of(shown);
+            if (c.kind == DrawCmd::Kind::Fill) stats_.filled_px += px;
+            else if (c.blend == SDL_BLENDMODE_NONE) stats_.copied_px += px;
+            else stats_.blended_px += px;
+            if (!same_rect(c.clip, clip)) {
+                clip = c.clip;
+                SDL_RenderSetClipRect(r_, clip.w > 0 ? &clip : nullptr);
             }
+            run(r_, c);
         }
     }
     SDL_RenderSetClipRect(r_, nullptr);
@@ -195,10 +197,48 @@ void SceneRenderer::execute() {
 
 void SceneRenderer::draw_world(Engine& e) {
     world_draw_order(e, world_items_);
-    for (auto& it : world_items_) draw_sprite(*it.object, *it.sprite);
+    layers_.clear();
+    for (auto& it : world_items_) add_layer(*it.object, *it.sprite);
+    groups_.clear();
+    if (composer_) {
+        if (e.scene() != composed_scene_) composer_->clear();
+        composed_scene_ = e.scene();
+        // The world is drawn straight over the background fill.
+        composer_->frame(layers_, colour_bytes(kBackground), groups_);
+    }
+    auto group = groups_.begin();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        if (group != groups_.end() && group->first == i) {
+            draw_group(*group);
+            i += group->count - 1;
+            ++group;
+            continue;
+        }
+        const Layer& l = layers_[i];
+        quad(l.pic, l.x, l.y, l.w, l.h, l.angle, l.shift, l.colour);
+    }
 }
 
-void SceneRenderer::draw_sprite(Object& o, SpriteDisplay& s) {
+void SceneRenderer::draw_group(const LayerComposer::Group& g) {
+    const Composite& c = *g.composite;
+    const Layer& base = layers_[g.first];
+    const int ox = base.left() + c.x, oy = base.top() + c.y;
+    // Where only translucent layers lie, they are drawn as themselves...
+    for (const SDL_Rect& r : c.own) {
+        SDL_Rect place{ox + r.x, oy + r.y, r.w, r.h};
+        if (!SDL_IntersectRect(&place, &picture_, &clip_)) continue;
+        for (std::size_t i = g.first; i < g.first + g.count; ++i) {
+            const Layer& l = layers_[i];
+            const SDL_Rect lr{l.left(), l.top(), l.pic.w, l.pic.h};
+            if (SDL_HasIntersection(&lr, &clip_)) quad(l.pic, l.x, l.y, l.w, l.h, 0, {0, 0}, l.colour);
+        }
+    }
+    set_clip_to_picture();
+    // ...and everywhere else the composed picture holds the final pixels.
+    if (!c.tiles.empty()) pieces(c.tiles, c.tiles.front().serial, ox, oy, c.w, c.h, {255, 255, 255, 255});
+}
+
+void SceneRenderer::add_layer(Object& o, SpriteDisplay& s) {
     if (s.sprite.empty()) return;
     DrawnQuad q = world_sprite_quad(o, s);
     float w = std::fabs(q.size.x) * vp_.scale;
@@ -215,10 +255,15 @@ void SceneRenderer::draw_sprite(Object& o, SpriteDisplay& s) {
                     frac((flip & SDL_FLIP_VERTICAL) ? -m->offset.y : m->offset.y)};
     double angle = q.angle;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    if (Picture t = art_->sprite(s.sprite.name, iw, ih, m != nullptr, static_cast<SDL_RendererFlip>(flip))) {
-        quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, shift, s.color);
-    } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.18f)) {
-        quad(t, c.x - w / 2, c.y - h / 2, w, h, angle, {0, 0}, times(pastel_for(s.sprite.name), s.color));
+    auto art = [&](Look look) { return art_->sprite(s.sprite.name, iw, ih, look); };
+    auto plain = [&](Look look) { return art_->rounded(iw, ih, std::min(w, h) * 0.18f, look); };
+    Layer l{&s, {}, c.x - w / 2, c.y - h / 2, w, h, angle, shift, s.color};
+    if ((l.pic = pick(art, w, h, angle, s.color.a, static_cast<SDL_RendererFlip>(flip)))) {
+        layers_.push_back(l);
+    } else if ((l.pic = pick(plain, w, h, angle, s.color.a))) {
+        l.shift = {0, 0};
+        l.colour = times(pastel_for(s.sprite.name), s.color);
+        layers_.push_back(l);
     }
 }
 
@@ -251,15 +296,17 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
         int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
         auto* m = o.get<Material>();
         Vec2 shift = m ? Vec2{frac(m->offset.x), frac(m->offset.y)} : Vec2{0, 0};
+        auto art = [&](Look look) { return art_->sprite(name, iw, ih, look); };
+        auto plain = [&](Look look) { return art_->rounded(iw, ih, std::min(w, h) * 0.25f, look); };
         if (name.empty()) {
             if (round_plain) {
-                if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) quad(t, tl.x, tl.y, w, h, 0, {0, 0}, col);
+                if (Picture t = pick(plain, w, h, 0, col.a)) quad(t, tl.x, tl.y, w, h, 0, {0, 0}, col);
             } else {
                 fill(c.x, c.y, sz.x, sz.y, col);
             }
-        } else if (Picture t = art_->sprite(name, iw, ih, m != nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE)) {
+        } else if (Picture t = pick(art, w, h, 0, col.a, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE)) {
             quad(t, tl.x, tl.y, w, h, 0, shift, col);
-        } else if (Picture t = art_->rounded(iw, ih, std::min(w, h) * 0.25f)) {
+        } else if (Picture t = pick(plain, w, h, 0, col.a)) {
             quad(t, tl.x, tl.y, w, h, 0, {0, 0}, times(pastel_for(name), col));
         }
     };
@@ -276,14 +323,29 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
     }
 }
 
+void SceneRenderer::pieces(const std::vector<Tile>& tiles, std::uint64_t serial, int x, int y, int w, int h, SDL_Color c) {
+    const SDL_Rect at{x, y, w, h};
+    if (clip_.w > 0 && !SDL_HasIntersection(&at, &clip_)) return;  // out of sight
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Pieces;
+    cmd.tiles = &tiles;
+    cmd.serial = serial;
+    cmd.colour = c;
+    cmd.dst = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    push(cmd);
+}
+
 void SceneRenderer::quad(const Picture& p, float x, float y, float w, float h, double angle, Vec2 shift, Color c) {
     // A size within a pixel of the texture's is the texture's: copied, not rescaled.
-    const bool one = std::fabs(w - static_cast<float>(p.w)) <= 1.0f && std::fabs(h - static_cast<float>(p.h)) <= 1.0f;
-    if (one) {
+    if (p.fits(w, h)) {
         x = std::round(x);
         y = std::round(y);
         w = static_cast<float>(p.w);
         h = static_cast<float>(p.h);
+        if (angle == 0.0 && shift.x == 0 && shift.y == 0) {
+            pieces(*p.tiles, p.serial(), static_cast<int>(x), static_cast<int>(y), p.w, p.h, colour_bytes(c));
+            return;
+        }
     }
     const float kx = w / static_cast<float>(p.w), ky = h / static_cast<float>(p.h);
     // The shift in whole picture pixels: output column q shows picture column q + sx.
@@ -348,9 +410,10 @@ void SceneRenderer::fill(float cx, float cy, float w, float h, Color c) {
 void SceneRenderer::rounded(float cx, float cy, float w, float h, float radius, Color c) {
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     float ow = w * vp_.scale, oh = h * vp_.scale;
-    if (Picture t = art_->rounded(static_cast<int>(std::lround(ow)), static_cast<int>(std::lround(oh)),
-                                       radius * vp_.scale))
-        quad(t, tl.x, tl.y, ow, oh, 0, {0, 0}, c);
+    auto plain = [&](Look look) {
+        return art_->rounded(static_cast<int>(std::lround(ow)), static_cast<int>(std::lround(oh)), radius * vp_.scale, look);
+    };
+    if (Picture t = pick(plain, ow, oh, 0, c.a)) quad(t, tl.x, tl.y, ow, oh, 0, {0, 0}, c);
 }
 
 void SceneRenderer::texture(const Picture& t, float cx, float cy, float w, float h, Color c) {
@@ -367,21 +430,15 @@ void SceneRenderer::text(const void* owner, const std::string& s, float cx, floa
     if (bw < 1 || bh < 1) return;
     // The colour is in the texture: a plain copy, no modulation.
     const TextImage& img = text_->get(owner, s, size, align, colour_bytes(c));
-    if (!img.texture) return;
+    if (img.tiles.empty()) return;
     Vec2 tl = vp_.to_output({cx - w / 2, cy - h / 2});
     tl = {std::round(tl.x), std::round(tl.y)};
     // Nothing leaves the box: glyph overhangs, or text that overflows even at the smallest size.
     SDL_Rect box{static_cast<int>(tl.x), static_cast<int>(tl.y), bw, bh}, both;
     if (SDL_IntersectRect(&picture_, &box, &both)) {
-        DrawCmd cmd;
-        cmd.kind = DrawCmd::Kind::Copy;
-        cmd.blend = SDL_BLENDMODE_BLEND;
-        cmd.texture = img.texture;
-        cmd.serial = img.serial;
-        cmd.dst = {static_cast<float>(std::lround(tl.x + img.x)), static_cast<float>(std::lround(tl.y + img.y)),
-                   static_cast<float>(img.w), static_cast<float>(img.h)};
         clip_ = both;
-        push(cmd);
+        pieces(img.tiles, img.tiles.front().serial, static_cast<int>(std::lround(tl.x + img.x)),
+               static_cast<int>(std::lround(tl.y + img.y)), img.w, img.h, {255, 255, 255, 255});
     }
     set_clip_to_picture();
 }

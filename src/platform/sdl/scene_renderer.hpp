@@ -22,10 +22,13 @@
 // A frame is first written down as a draw list (what texture goes where, in
 // which colour, through which clip); a frame whose list equals the last
 // one's is neither drawn nor presented, until invalidate() (window events).
+// With SDL's software renderer, whose picture stays from frame to frame, a
+// frame that changed in a few places is drawn and presented only there, and
+// world layers that move together are drawn composed (layers.hpp).
 // Pictures are made at the size they are drawn and copied 1:1 (a size within
-// a pixel of the texture's is taken as the texture's); drawing starts at the
-// last opaque layer that covers the whole picture, and the letterbox bars
-// are filled only where there are bars.
+// a pixel of the texture's is taken as the texture's), in pieces (tiles.hpp);
+// what later opaque drawing covers is not drawn (Occluder), and the
+// letterbox bars are filled only where there are bars.
 #include <SDL.h>
 
 #include <cstdint>
@@ -39,6 +42,8 @@
 #include "platform/engine/drawn.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/sdl/art.hpp"
+#include "platform/sdl/draw_list.hpp"
+#include "platform/sdl/layers.hpp"
 #include "platform/sdl/text.hpp"
 #include "platform/sdl/viewport.hpp"
 
@@ -47,26 +52,10 @@ namespace rw::sdl {
 // A pastel colour that is always the same for a name.
 Color pastel_for(const std::string& name);
 
-// One drawing operation of a frame. Textures are compared by serial, never
-// by address.
-struct DrawCmd {
-    enum class Kind : std::uint8_t { Fill, Copy, CopyEx };
-    Kind kind = Kind::Fill;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_Color colour{255, 255, 255, 255};  // the fill, or the texture's modulation
-    SDL_Rect clip{0, 0, 0, 0};             // empty: the whole output
-    std::uint64_t serial = 0;
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{0, 0, 0, 0};  // empty: the whole texture
-    SDL_FRect dst{0, 0, 0, 0};
-    double angle = 0;
-    SDL_FPoint centre{0, 0};
-    bool same(const DrawCmd& o) const;
-};
-
 class SceneRenderer : public Renderer {
 public:
-    SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir);
+    // `output`: the pixel format the renderer draws into (unknown: its window's).
+    SceneRenderer(SDL_Renderer* r, const std::filesystem::path& art_dir, Uint32 output = SDL_PIXELFORMAT_UNKNOWN);
     ~SceneRenderer() override;
 
     // Draws the whole frame, runs before_present, then presents; does
@@ -78,8 +67,12 @@ public:
     void invalidate() { dirty_ = true; }
     // How many frames draw() has presented.
     std::uint64_t frames_presented() const { return presented_; }
-    // The last frame's draw list.
-    const std::vector<DrawCmd>& draw_list() const { return cmds_; }
+    // The last drawn frame's draw list, every picture in its tiles.
+    const std::vector<DrawCmd>& draw_list() const { return expanded_; }
+    // Totals over every frame drawn so far.
+    const DrawStats& stats() const { return stats_; }
+    // How many groups of layers are kept composed.
+    std::size_t composites() const { return composer_ ? composer_->composites() : 0; }
 
     // Called after the scene, over everything (the ad card).
     std::function<void(SceneRenderer&)> overlay;
@@ -106,7 +99,9 @@ public:
 private:
     void draw_world(Engine& e);
     void draw_ui(Engine& e);
-    void draw_sprite(Object& o, SpriteDisplay& s);
+    // The layer a world sprite makes this frame, added to layers_.
+    void add_layer(Object& o, SpriteDisplay& s);
+    void draw_group(const LayerComposer::Group& g);
     void draw_ui_object(Engine& e, Object& o);
     // Draws p over the output rectangle (x, y, w, h), turned by angle degrees
     // clockwise about its centre, its picture shifted by `shift` (fractions
@@ -115,24 +110,39 @@ private:
     void set_clip_to_picture();
     // Writes the frame's draw list.
     void build(Engine& e);
-    // Draws the draw list.
-    void execute();
+    // Draws the draw list, all of it or (on a picture kept from the last
+    // frame) only inside `areas`.
+    void execute(const std::vector<SDL_Rect>* areas = nullptr);
     void push(DrawCmd c);
 
-    std::vector<DrawCmd> cmds_, last_;
+    // Pushes the pieces of a picture copied 1:1 with its top-left corner at (x, y).
+    void pieces(const std::vector<Tile>& tiles, std::uint64_t serial, int x, int y, int w, int h, SDL_Color c);
+
+    std::vector<DrawCmd> cmds_, last_, expanded_, shown_;
+    std::vector<SDL_Rect> changed_;
+    // The renderer draws into pixels that stay from one frame to the next
+    // (SDL's software renderer): an unchanged part need not be drawn again.
+    bool keeps_picture_ = false;
+    Occluder occluder_;
     // What draw_world and draw_ui sort, kept to save allocations.
     std::vector<WorldPicture> world_items_;
     std::vector<UiPicture> ui_items_;
+    std::vector<Layer> layers_;
+    std::vector<LayerComposer::Group> groups_;
     SDL_Rect clip_{0, 0, 0, 0};
     SDL_Rect picture_{0, 0, 0, 0};
     int out_w_ = 0, out_h_ = 0, last_w_ = 0, last_h_ = 0;
     bool dirty_ = true;
     std::uint64_t presented_ = 0;
+    DrawStats stats_;
 
     SDL_Renderer* r_;
+    TextureFormats formats_;
     std::unique_ptr<ArtCache> art_;
     std::unique_ptr<TtfFonts> fonts_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<LayerComposer> composer_;  // with the software renderer
+    const Scene* composed_scene_ = nullptr;
     Viewport vp_;
 };
 

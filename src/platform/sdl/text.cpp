@@ -190,7 +190,7 @@ SDL_Surface* TtfFonts::render(Face face, int px, bool rtl, std::string_view utf8
 }
 
 TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h,
-                        SDL_Color colour) {
+                        SDL_Color colour, const TextureFormats& formats) {
     TextImage img;
     img.px = layout.px;
     img.clipped = !layout.fits;
@@ -238,10 +238,13 @@ TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layo
         }
     }
     bake_colour(dst, colour);
-    img.texture = SDL_CreateTextureFromSurface(r, dst);
+    const bool ok = make_tiles(r, formats, static_cast<const Uint32*>(dst->pixels), dst->pitch / 4, w, h, 0, 0,
+                               Cut::Pieces, img.tiles);
     SDL_FreeSurface(dst);
-    if (!img.texture) return img;
-    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    if (!ok) {
+        destroy(img.tiles);
+        return img;
+    }
     img.w = w;
     img.h = h;
     img.x = min_x - static_cast<float>(pad);
@@ -265,8 +268,7 @@ void bake_colour(SDL_Surface* s, SDL_Color c) {
 TextCache::~TextCache() { clear(); }
 
 void TextCache::clear() {
-    for (auto& [k, e] : entries_)
-        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+    for (auto& [k, e] : entries_) destroy(e.image.tiles);
     entries_.clear();
 }
 
@@ -282,7 +284,7 @@ const TextImage& TextCache::get(const void* owner, const std::string& text, cons
             e.used = frame_;
             return e.image;
         }
-        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+        destroy(e.image.tiles);
         entries_.erase(it);
     }
     const auto w = static_cast<float>(size.box_w), h = static_cast<float>(size.box_h);
@@ -291,8 +293,7 @@ const TextImage& TextCache::get(const void* owner, const std::string& text, cons
         rw::log("text: \"" + text + "\" overflows its " + std::to_string(size.box_w) + " x " +
                 std::to_string(size.box_h) + " box at " + std::to_string(layout.px) + " px and is cut");
     Entry e{text,  size.box_w, size.box_h, size.px, size.min_px, align, colour,
-            render_layout(renderer_, fonts_, layout, w, h, colour), frame_};
-    if (e.image.texture) e.image.serial = next_texture_serial();
+            render_layout(renderer_, fonts_, layout, w, h, colour, formats_), frame_};
     return entries_.emplace(owner, std::move(e)).first->second.image;
 }
 
@@ -300,7 +301,7 @@ void TextCache::end_frame(long keep) {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.used > keep) {
-            if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+            destroy(it->second.image.tiles);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/text_layout.hpp"
+#include "platform/sdl/tiles.hpp"
 
 namespace rw::sdl {
 
@@ -73,21 +75,20 @@ private:
     std::map<std::pair<Face, int>, GlyphExtent> glyph_extents_;
 };
 
-// A laid-out label: a texture in the label's colour (drawn as it is, with no
-// colour or alpha modulation) placed at (x, y) from the box's top-left
-// corner, in output pixels.
+// A laid-out label in the label's colour (drawn as it is, with no colour or
+// alpha modulation): w x h pixels held as tiles (see tiles.hpp), placed at
+// (x, y) from the box's top-left corner, in output pixels.
 struct TextImage {
-    SDL_Texture* texture = nullptr;
-    std::uint64_t serial = 0;  // see next_texture_serial
+    std::vector<Tile> tiles;
     int w = 0, h = 0;
     float x = 0, y = 0;
     bool clipped = false;  // overflows the box even at the smallest size: draw clipped
     int px = 0;            // the font size the layout settled on
 };
 
-// Draws a layout into a texture (null for empty text), in `colour`.
+// Draws a layout into tiles (none for empty text), in `colour`.
 TextImage render_layout(SDL_Renderer* r, TtfFonts& fonts, const TextLayout& layout, float box_w, float box_h,
-                        SDL_Color colour = {255, 255, 255, 255});
+                        SDL_Color colour = {255, 255, 255, 255}, const TextureFormats& formats = {});
 // Turns white text on transparent (ARGB8888) into text in `colour`, its
 // alpha times the colour's.
 void bake_colour(SDL_Surface* s, SDL_Color colour);
@@ -96,7 +97,8 @@ void bake_colour(SDL_Surface* s, SDL_Color colour);
 // colour changes and dropped when unused for a while.
 class TextCache {
 public:
-    TextCache(SDL_Renderer* r, TtfFonts& fonts) : renderer_(r), fonts_(fonts) {}
+    TextCache(SDL_Renderer* r, TtfFonts& fonts, TextureFormats formats = {})
+        : renderer_(r), fonts_(fonts), formats_(formats) {}
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -123,6 +125,7 @@ private:
     };
     SDL_Renderer* renderer_;
     TtfFonts& fonts_;
+    TextureFormats formats_;
     std::map<const void*, Entry> entries_;
     long frame_ = 0;
 };

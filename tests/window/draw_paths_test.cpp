@@ -346,4 +346,68 @@ TEST_F(DrawPathsScene, LayersMovingTogetherAreComposedAndDrawTheSamePixelsAsThei
     EXPECT_EQ(compare_with_plain(), 0) << "one moved apart";
 }
 
+TEST_F(DrawPathsScene, AColourHeldForAFewFramesIsBakedInAndLooksAsItDidTinted) {
+    output(640, 360);
+    // A pressed button held down, and a dimmed one, over the glass.
+    Object& held = ui_object("held", {-120, 0}, {200, 120});
+    held.add<UiImage>().sprite.name = "glass";
+    held.add<Button>().pressed = true;
+    Object& off = ui_object("off", {120, 0}, {200, 120});
+    off.add<UiImage>().sprite.name = "glass";
+    off.add<Button>().interactable = false;
+    draw();
+    auto tinted = [&] {
+        return std::count_if(renderer->draw_list().begin(), renderer->draw_list().end(), [](const DrawCmd& c) {
+            return c.kind != DrawCmd::Kind::Fill && (c.colour.r != 255 || c.colour.a != 255);
+        });
+    };
+    EXPECT_GT(tinted(), 0) << "a new colour is drawn by the blitters at first";
+    Output first(640, 360, SDL_PIXELFORMAT_ARGB8888);
+    std::memcpy(first.surf->pixels, surf->pixels, static_cast<std::size_t>(surf->pitch) * surf->h);
+    for (int f = 0; f < 4; ++f) draw();
+    EXPECT_EQ(tinted(), 0) << "then it is in the pictures' own pixels";
+    int off_by_more = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const test::Rgb a = at_output(x, y);
+            const Uint32 p = first.at(x, y);
+            const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+            const int d = std::max({std::abs(a.r - r), std::abs(a.g - g), std::abs(a.b - b)});
+            off_by_more += d > 3;
+        }
+    EXPECT_EQ(off_by_more, 0) << "baked, it looks as it did tinted (within the blitters' rounding)";
+    // A colour that changes every frame is never baked.
+    auto& img = *held.get<UiImage>();
+    for (int f = 0; f < 6; ++f) {
+        img.color = {1, 1 - 0.05f * static_cast<float>(f), 1, 1};
+        draw();
+    }
+    EXPECT_GT(tinted(), 0);
+}
+
+TEST_F(DrawPathsScene, APictureGrowingFrameByFrameIsDrawnFromItsPiecesWithoutSeams) {
+    output(640, 360);
+    svg("card", "<rect x='0.5' y='0.5' width='9' height='9' rx='2' fill='#e03030'/>");
+    Object& card = scene().create("card");
+    auto& s = card.add<SpriteDisplay>();
+    s.sprite.name = "card";
+    for (int f = 0; f < 12; ++f) {
+        s.size = {4 + 0.05f * static_cast<float>(f), 4 + 0.05f * static_cast<float>(f)};
+        draw();
+        // Scaled, it is still its tiles: the opaque ones copied, not blended.
+        const auto& list = renderer->draw_list();
+        const auto copies = std::count_if(list.begin(), list.end(), [](const DrawCmd& c) {
+            return c.kind == DrawCmd::Kind::Copy && c.blend == SDL_BLENDMODE_NONE;
+        });
+        EXPECT_GT(copies, 0) << "frame " << f;
+        // Its middle is the card's red everywhere: no seam lets the background through.
+        const float half = s.size.x * 64 / 2 - 72;  // inside the rounded corners
+        for (float y = 360 - half; y <= 360 + half; y += 2)
+            for (float x = 640 - half; x <= 640 + half; x += 2) {
+                const test::Rgb c = at_design(x, y);
+                ASSERT_TRUE(c.r > 200 && c.g < 70 && c.b < 70) << "frame " << f << " at " << x << "," << y << ": " << c.r << " " << c.g << " " << c.b;
+            }
+    }
+}
+
 }  // namespace

@@ -134,23 +134,69 @@ Picture ArtCache::keep(Entry& e, int w, int hp, Picture pic) {
 }
 
 namespace {
+bool white(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
 std::string key_of(std::string key, const Look& look) {
     if (look.flip & SDL_FLIP_HORIZONTAL) key += "#h";
     if (look.flip & SDL_FLIP_VERTICAL) key += "#v";
     if (look.cut == Cut::Faded) key += "#faded";
     if (look.cut == Cut::Whole) key += "#whole";
+    if (!white(look.tint)) {
+        char t[16];
+        std::snprintf(t, sizeof t, "#%02x%02x%02x%02x", look.tint.r, look.tint.g, look.tint.b, look.tint.a);
+        key += t;
+    }
     return key;
 }
+
+// Premultiplied pixels times a colour (as the blitters modulate: every
+// channel by its part of the colour, the colour channels by its alpha too).
+void tint(std::uint32_t* px, std::size_t n, SDL_Color c) {
+    const std::uint32_t ka = c.a, kr = c.r * ka, kg = c.g * ka, kb = c.b * ka;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t p = px[i];
+        const std::uint32_t a = (p >> 24) * ka / 255, r = ((p >> 16) & 0xFF) * kr / 65025,
+                            g = ((p >> 8) & 0xFF) * kg / 65025, b = (p & 0xFF) * kb / 65025;
+        px[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
 }  // namespace
+
+Picture ArtCache::get(const std::string& key, int w, int hp, Look look, const Paint& paint) {
+    Entry* e = nullptr;
+    const SDL_Color k = look.tint;
+    if (!white(k)) {
+        // Baked: its alpha is in the pixels, so it is cut like any picture.
+        Look baked = look;
+        if (baked.cut == Cut::Faded) baked.cut = Cut::Pieces;
+        const std::string tinted = key_of(key, baked);
+        Entry& t = textures_[tinted];
+        if (t.tint_last != frame_) {
+            if (t.tint_last < frame_ - 1) t.tint_since = frame_;
+            t.tint_last = frame_;
+        }
+        if (!t.textures.empty() || frame_ - t.tint_since >= kSettleFrames) {
+            Picture pic = cached(tinted, w, hp, e);
+            if (!pic) pic = keep(*e, w, hp, rasterise(w, hp, baked.cut, [&](const PaintArea& a, std::uint32_t* px) {
+                if (!paint(a, px)) return false;
+                tint(px, static_cast<std::size_t>(a.tw) * static_cast<std::size_t>(a.th), k);
+                return true;
+            }));
+            pic.tinted = static_cast<bool>(pic);
+            if (pic) return pic;
+        }
+        look.tint = {255, 255, 255, 255};
+    }
+    if (Picture pic = cached(key_of(key, look), w, hp, e)) return pic;
+    return keep(*e, w, hp, rasterise(w, hp, look.cut, paint));
+}
 
 Picture ArtCache::sprite(const std::string& name, int w, int h, Look look) {
     if (!source_->exists(name)) return {};
     clamp_size(w, h);
-    Entry* e = nullptr;
-    if (Picture pic = cached(key_of(name, look), w, h, e)) return pic;
-    return keep(*e, w, h, rasterise(w, h, look.cut, [&](const PaintArea& a, std::uint32_t* px) {
+    return get(name, w, h, look, [&](const PaintArea& a, std::uint32_t* px) {
         return source_->paint(name, a, look.flip, px);
-    }));
+    });
 }
 
 Picture ArtCache::svg(const std::string& key, const std::string& source, int w, int h) {
@@ -167,11 +213,9 @@ Picture ArtCache::rounded(int w, int h, float radius, Look look) {
     clamp_size(w, h);
     int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
     look.flip = SDL_FLIP_NONE;
-    Entry* e = nullptr;
-    if (Picture pic = cached(key_of("#rounded:" + std::to_string(r), look), w, h, e)) return pic;
-    return keep(*e, w, h, rasterise(w, h, look.cut, [&](const PaintArea& a, std::uint32_t* px) {
+    return get("#rounded:" + std::to_string(r), w, h, look, [&](const PaintArea& a, std::uint32_t* px) {
         return source_->paint_rounded(r, a, px);
-    }));
+    });
 }
 
 void ArtCache::end_frame(long keep) {
@@ -183,6 +227,11 @@ void ArtCache::end_frame(long keep) {
             return true;
         });
     }
+    // Looks no longer asked for (a tint that kept changing) are forgotten.
+    std::erase_if(textures_, [&](const auto& kv) {
+        const Entry& e = kv.second;
+        return e.textures.empty() && e.asks.empty() && e.tint_last < frame_ - 1;
+    });
 }
 
 void ArtCache::clear() {

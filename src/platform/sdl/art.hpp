@@ -41,6 +41,7 @@ struct Picture {
     std::shared_ptr<const std::vector<Tile>> tiles;
     int w = 0, h = 0;
     bool opaque = false;
+    bool tinted = false;  // the look's tint is in its pixels: draw it untinted
     explicit operator bool() const { return tiles && !tiles->empty(); }
     // The picture's own number (its first texture's serial; 0: none).
     std::uint64_t serial() const { return *this ? tiles->front().serial : 0; }
@@ -54,6 +55,11 @@ struct Picture {
 struct Look {
     SDL_RendererFlip flip = SDL_FLIP_NONE;  // mirrored
     Cut cut = Cut::Pieces;
+    // The colour it is drawn with (a button's pressed or dimmed look). Once
+    // the same colour has been asked for a few frames running it is baked
+    // into a picture of its own (Picture::tinted), so it is copied and
+    // blended as it is instead of through the blitters' slow colour path.
+    SDL_Color tint{255, 255, 255, 255};
 };
 
 class ArtCache {
@@ -90,12 +96,16 @@ private:
     struct Entry {
         std::vector<Tex> textures;
         std::vector<Ask> asks;
+        long tint_since = -1, tint_last = -2;  // a tinted look: the frames it has been asked for
     };
     // Paints part of the picture into premultiplied ARGB pixels.
     using Paint = std::function<bool(const PaintArea&, std::uint32_t*)>;
     // The kept picture for key at w x h (or one near it while the size is
     // settling); empty when it must be made (then keep() it in *entry).
     Picture cached(const std::string& key, int w, int h_px, Entry*& entry);
+    // The picture under key (its look's tint baked in once it has settled,
+    // else the untinted one, which the caller tints), made by paint if need be.
+    Picture get(const std::string& key, int w, int h_px, Look look, const Paint& paint);
     Picture keep(Entry& e, int w, int h_px, Picture pic);
     Picture rasterise(int w, int h_px, Cut cut, const Paint& paint);
     bool tile(const PaintArea& a, Cut cut, const Paint& paint, std::vector<Tile>& out, bool& opaque);

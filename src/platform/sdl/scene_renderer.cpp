@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/engine/animation.hpp"
 #include "platform/engine/drawn.hpp"
@@ -31,19 +32,19 @@ Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 
 // The picture `get` gives for drawing over w x h output pixels turned by
 // `angle`, mirrored by `flip`, with an alpha of `alpha`: pieces when copied
-// 1:1, all with alpha when faded, and whole when turned or scaled (a near
-// size while the size settles), since pieces turned or scaled apart would
-// show seams.
+// 1:1 or scaled (an animated size: each piece is stretched to whole output
+// pixels, so neighbours meet without a seam and its opaque middle is copied,
+// not blended), all with alpha when faded, and whole when turned, since
+// pieces turned apart would show seams. A tint other than white may come
+// baked in (Picture::tinted).
 template <class Get>
-Picture pick(Get get, float w, float h, double angle, float alpha, SDL_RendererFlip flip = SDL_FLIP_NONE) {
-    Look look{flip, angle != 0.0 ? Cut::Whole : alpha < 1.0f ? Cut::Faded : Cut::Pieces};
-    Picture p = get(look);
-    if (p && look.cut != Cut::Whole && !p.fits(w, h)) {
-        look.cut = Cut::Whole;
-        p = get(look);
-    }
-    return p;
+Picture pick(Get get, double angle, float alpha, SDL_RendererFlip flip = SDL_FLIP_NONE,
+             SDL_Color tint = {255, 255, 255, 255}) {
+    return get(Look{flip, angle != 0.0 ? Cut::Whole : alpha < 1.0f ? Cut::Faded : Cut::Pieces, tint});
 }
+
+// The colour a picture is drawn with: none when it has its tint in its pixels.
+Color drawn_with(const Picture& p, Color c) { return p.tinted ? Color{1, 1, 1, 1} : c; }
 
 }  // namespace
 
@@ -253,14 +254,18 @@ void SceneRenderer::add_layer(Object& o, SpriteDisplay& s) {
     Vec2 shift{0, 0};
     if (m) shift = {frac((flip & SDL_FLIP_HORIZONTAL) ? -m->offset.x : m->offset.x),
                     frac((flip & SDL_FLIP_VERTICAL) ? -m->offset.y : m->offset.y)};
+    // A turn that moves no corner by half an output pixel (a body's angle a
+    // hair off level) draws the same picture upright, without the blitters'
+    // costly turning.
     double angle = q.angle;
+    if (std::fabs(angle) * std::numbers::pi / 180.0 * std::hypot(w, h) / 2 < 0.5) angle = 0;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     auto art = [&](Look look) { return art_->sprite(s.sprite.name, iw, ih, look); };
     auto plain = [&](Look look) { return art_->rounded(iw, ih, std::min(w, h) * 0.18f, look); };
     Layer l{&s, {}, c.x - w / 2, c.y - h / 2, w, h, angle, shift, s.color};
-    if ((l.pic = pick(art, w, h, angle, s.color.a, static_cast<SDL_RendererFlip>(flip)))) {
+    if ((l.pic = pick(art, angle, s.color.a, static_cast<SDL_RendererFlip>(flip)))) {
         layers_.push_back(l);
-    } else if ((l.pic = pick(plain, w, h, angle, s.color.a))) {
+    } else if ((l.pic = pick(plain, angle, s.color.a))) {
         l.shift = {0, 0};
         l.colour = times(pastel_for(s.sprite.name), s.color);
         layers_.push_back(l);
@@ -298,15 +303,16 @@ void SceneRenderer::draw_ui_object(Engine& e, Object& o) {
         Vec2 shift = m ? Vec2{frac(m->offset.x), frac(m->offset.y)} : Vec2{0, 0};
         auto art = [&](Look look) { return art_->sprite(name, iw, ih, look); };
         auto plain = [&](Look look) { return art_->rounded(iw, ih, std::min(w, h) * 0.25f, look); };
+        const SDL_Color tint = colour_bytes(col);
         if (name.empty()) {
             if (round_plain) {
-                if (Picture t = pick(plain, w, h, 0, col.a)) quad(t, tl.x, tl.y, w, h, 0, {0, 0}, col);
+                if (Picture t = pick(plain, 0, col.a, SDL_FLIP_NONE, tint)) quad(t, tl.x, tl.y, w, h, 0, {0, 0}, drawn_with(t, col));
             } else {
                 fill(c.x, c.y, sz.x, sz.y, col);
             }
-        } else if (Picture t = pick(art, w, h, 0, col.a, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE)) {
-            quad(t, tl.x, tl.y, w, h, 0, shift, col);
-        } else if (Picture t = pick(plain, w, h, 0, col.a)) {
+        } else if (Picture t = pick(art, 0, col.a, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, tint)) {
+            quad(t, tl.x, tl.y, w, h, 0, shift, drawn_with(t, col));
+        } else if (Picture t = pick(plain, 0, col.a)) {
             quad(t, tl.x, tl.y, w, h, 0, {0, 0}, times(pastel_for(name), col));
         }
     };
@@ -413,7 +419,7 @@ void SceneRenderer::rounded(float cx, float cy, float w, float h, float radius, 
     auto plain = [&](Look look) {
         return art_->rounded(static_cast<int>(std::lround(ow)), static_cast<int>(std::lround(oh)), radius * vp_.scale, look);
     };
-    if (Picture t = pick(plain, ow, oh, 0, c.a)) quad(t, tl.x, tl.y, ow, oh, 0, {0, 0}, c);
+    if (Picture t = pick(plain, 0, c.a)) quad(t, tl.x, tl.y, ow, oh, 0, {0, 0}, c);
 }
 
 void SceneRenderer::texture(const Picture& t, float cx, float cy, float w, float h, Color c) {

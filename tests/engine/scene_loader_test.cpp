@@ -93,6 +93,43 @@ TEST_F(SceneLoaderTest, PrefabsInstanceWithOverridesAndLocalReferences) {
     EXPECT_EQ(engine.find_object("right/text")->get<rw::TextLabel>()->text, "changed");
 }
 
+// ".." steps up to the parent, so a prefab included by another reaches the
+// includer's objects; an override still names only the prefab's own.
+TEST_F(SceneLoaderTest, DotDotStepsUpToTheParent) {
+    std::ofstream(dir / "prefabs" / "outer.json") << R"({"name": "outer", "children": [{"name": "mark"}, {"prefab": "inner"}]})";
+    const std::string scene = R"({"objects": [{"name": "top", "children": [{"prefab": "outer", "name": "a"}]}]})";
+    struct Case {
+        const char* ref;
+        const char* bound;  // the path bound, or nullptr: the reference dangles
+    };
+    const Case cases[] = {
+        {"~/../mark", "top/a/mark"}, {"~/leaf/../../mark", "top/a/mark"}, {"./..", "top/a"}, {"~/../..", "top"},
+        {"~/../../..", nullptr},  // a root object has no parent
+        {"../top", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ref);
+        std::ofstream(dir / "prefabs" / "inner.json") << R"({"name": "inner", "components": [{"type": "sim_probe", "other": ")"
+                                                      << c.ref << R"("}], "children": [{"name": "leaf"}]})";
+        write("s", scene);
+        std::string err;
+        auto s = rw::load_scene_file(engine, "s", err);
+        if (!c.bound) {
+            EXPECT_EQ(s, nullptr);
+            EXPECT_NE(err.find("inner.json: object 'top/a/inner': sim_probe.other: dangling reference: no object '" +
+                               std::string(c.ref) + "'"),
+                      std::string::npos) << err;
+            continue;
+        }
+        ASSERT_TRUE(s) << err;
+        auto* probe = dynamic_cast<rw::Script*>(s->find("top/a/inner")->get_by_type_name("sim_probe"));
+        EXPECT_EQ(probe->type_info().field("other")->print(*probe), c.bound);
+    }
+    auto err = load_error(R"({"objects": [{"name": "top", "children": [{"name": "mark", "components": [{"type": "sim_probe"}]},
+        {"prefab": "outer", "override": {"../mark": {"sim_probe": {"value": 2}}}}]}]})");
+    EXPECT_NE(err.find("prefab 'top/outer': override: no object '../mark' in the prefab"), std::string::npos) << err;
+}
+
 TEST_F(SceneLoaderTest, RefusedSceneKeepsTheRunningOne) {
     write("good", R"({"objects": [{"name": "keep"}]})");
     write("bad", R"({"objects": [{"name": "x", "components": [{"type": "nosuch"}]}]})");

@@ -217,7 +217,10 @@ private:
     void apply_overrides(Object& root, const json& ov, const std::string& file) {
         if (!ov.is_object()) throw LoadError{file + ": prefab '" + root.path() + "': override: expected an object"};
         for (auto& [path, types] : ov.items()) {
-            Object* target = resolve_from(&root, path == "." ? "~" : "~/" + path, &root);
+            // An override addresses the prefab's own objects: ".." does not leave it.
+            Object* target = path.find("..") != std::string::npos
+                                 ? nullptr
+                                 : resolve_from(&root, path == "." ? "~" : "~/" + path, &root);
             if (!target) throw LoadError{file + ": prefab '" + root.path() + "': override: no object '" + path + "' in the prefab"};
             if (!types.is_object()) throw LoadError{file + ": override '" + path + "': expected {TYPE: {field: value}}"};
             for (auto& [type, fields] : types.items()) {
@@ -305,7 +308,9 @@ private:
             auto slash = path.find('/', start);
             auto part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
             Object* next = nullptr;
-            if (cur) {
+            if (part == "..") {
+                next = cur ? cur->parent() : nullptr;  // a root object has no parent
+            } else if (cur) {
                 next = cur->find_child(part);
             } else {
                 for (auto* r : roots_)

@@ -12,7 +12,10 @@
 //
 // A reference is an object path: "a/b" from the scene root, "." for the own
 // object, "~/a" (or "~") from the root of the enclosing prefab instance; a
-// suffix "#N" picks the Nth component of the referenced kind on that object.
+// part ".." steps up to the parent ("~/../a": beside the instance, so a prefab
+// included by another reaches its includer's objects; "./.." the own parent);
+// a suffix "#N" picks the Nth component of the referenced kind on that object.
+// Override paths name the prefab's own objects and take no "..".
 // Buttons take "onClick": [{"target": PATH, "script": TYPE, "command": NAME, "arg": TEXT}].
 // Polygon areas take "paths": [[[x, y], ...], ...].
 //

@@ -40,7 +40,20 @@ struct Layout {
     std::map<std::string, float> font;
 };
 
+json read_json(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
 void walk(const json& o, const std::string& parent, float cx, float cy, Layout& out) {
+    if (o.contains("prefab")) {
+        // An included prefab is its root object, with the include's name and place.
+        json body = read_json(fs::path(RW_SOURCE_ASSETS) / "scenes" / "prefabs" / (o["prefab"].get<std::string>() + ".json"));
+        for (const char* key : {"name", "position"})
+            if (o.contains(key)) body[key] = o[key];
+        walk(body, parent, cx, cy, out);
+        return;
+    }
     const std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
     auto pos = o.value("position", std::vector<float>{0, 0});
     float x = cx, y = cy;
@@ -63,8 +76,7 @@ void walk(const json& o, const std::string& parent, float cx, float cy, Layout& 
 }
 
 Layout layout_of(const fs::path& prefab) {
-    std::ifstream in(prefab);
-    json d = json::parse(in);
+    json d = read_json(prefab);
     Layout l;
     for (const auto& child : d.at("children")) walk(child, "", 640, 360, l);
     return l;
@@ -75,7 +87,8 @@ bool inside(const Box& a, const Box& b) { return a.x0 >= b.x0 && a.y0 >= b.y0 &&
 std::vector<fs::path> result_prefabs() {
     std::vector<fs::path> out;
     for (const auto& f : fs::directory_iterator(fs::path(RW_SOURCE_ASSETS) / "scenes" / "prefabs"))
-        if (f.path().filename().string().rfind("shell_results_", 0) == 0) out.push_back(f.path());
+        if (f.path().filename().string().rfind("shell_results_", 0) == 0 && f.path().stem() != "shell_results_ui")
+            out.push_back(f.path());
     return out;
 }
 

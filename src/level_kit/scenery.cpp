@@ -6,7 +6,7 @@
 #include "platform/engine/drawn.hpp"
 #include "platform/engine/physics.hpp"
 
-namespace rw::world {
+namespace rw::level_kit {
 
 void repete::start() {
     x0_ = object().local_position().x;
@@ -168,4 +168,4 @@ void trafego::describe(rw::Describe<trafego>& d) {
 }
 RW_REGISTER_SCRIPT(trafego)
 
-}  // namespace rw::world
+}  // namespace rw::level_kit

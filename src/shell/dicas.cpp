@@ -238,7 +238,7 @@ std::vector<Box> dicas_keep_clear(const Engine& e, const Object& hint, const Obj
     std::vector<Box> out;
     for (Object* o : e.all_objects()) {
         if (o == &hint || o->is_descendant_of(&hint) || !o->visible()) continue;
-        if (auto* b = o->get<world::batida>(); b && b->pintura)
+        if (auto* b = o->get<level_kit::batida>(); b && b->pintura)
             if (auto r = world_picture_bounds(b->pintura->object())) out.push_back(box_of(r->centre, r->size));
         if (!o->get<RectBox>() || !ui_paints(*o)) continue;
         auto r = e.screen_rect(*o);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/design_size.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -78,7 +79,7 @@ rw::Object& DragAndDropItem::make_layer() {
     auto& c = layer.add<rw::Canvas>();
     c.overlay = true;
     c.order = canvasSortOrder;
-    layer.add<rw::RectBox>().size = {1280.0f, 720.0f};
+    layer.add<rw::RectBox>().size = {rw::kDesignWidth, rw::kDesignHeight};
     canvas.set(&layer);
     return layer;
 }

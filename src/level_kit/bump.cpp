@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level_kit/level_result.hpp"
+#include "platform/engine/design_size.hpp"
 #include "platform/engine/drawn.hpp"
 #include "platform/engine/physics.hpp"
 

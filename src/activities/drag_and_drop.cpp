@@ -263,12 +263,7 @@ DragAndDropItem* DragAndDropCell::PlaceItem(DragAndDropItem* item) {
 void DragAndDropCell::DestroyItem() {
     UpdateMyItem();
     if (DragAndDropItem* held = myDadItem.raw()) {
-        DropEventDescriptor desc;
-        desc.triggerType = TriggerType::ItemWillBeDestroyed;
-        desc.sourceCell.set(this);
-        desc.destinationCell.set(this);
-        desc.item.set(held);
-        SendNotification(&desc);
+        announce(TriggerType::ItemWillBeDestroyed, held);
         engine().destroy(held->object());
     }
     myDadItem.reset();
@@ -278,12 +273,7 @@ void DragAndDropCell::DestroyItem() {
 void DragAndDropCell::AddItem(DragAndDropItem* item) {
     if (!item) return;
     DragAndDropItem* placed = PlaceItem(item);
-    DropEventDescriptor desc;
-    desc.triggerType = TriggerType::ItemAdded;
-    desc.sourceCell.set(this);
-    desc.destinationCell.set(this);
-    desc.item.set(placed);
-    SendNotification(&desc);
+    announce(TriggerType::ItemAdded, placed);
 }
 
 void DragAndDropCell::SwapItems(DragAndDropCell* firstCell, DragAndDropCell* secondCell) {
@@ -304,6 +294,15 @@ void DragAndDropCell::SendNotification(DropEventDescriptor* desc) {
     if (!desc) return;
     std::any arg = desc;
     engine().send_message(object(), kDropMessage, arg, true);
+}
+
+void DragAndDropCell::announce(TriggerType type, DragAndDropItem* item) {
+    DropEventDescriptor desc;
+    desc.triggerType = type;
+    desc.sourceCell.set(this);
+    desc.destinationCell.set(this);
+    desc.item.set(item);
+    SendNotification(&desc);
 }
 
 bool DragAndDropCell::SendRequest(DropEventDescriptor* desc) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/design_size.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -78,7 +79,7 @@ rw::Object& DragAndDropItem::make_layer() {
     auto& c = layer.add<rw::Canvas>();
     c.overlay = true;
     c.order = canvasSortOrder;
-    layer.add<rw::RectBox>().size = {1280.0f, 720.0f};
+    layer.add<rw::RectBox>().size = {rw::kDesignWidth, rw::kDesignHeight};
     canvas.set(&layer);
     return layer;
 }
@@ -262,12 +263,7 @@ DragAndDropItem* DragAndDropCell::PlaceItem(DragAndDropItem* item) {
 void DragAndDropCell::DestroyItem() {
     UpdateMyItem();
     if (DragAndDropItem* held = myDadItem.raw()) {
-        DropEventDescriptor desc;
-        desc.triggerType = TriggerType::ItemWillBeDestroyed;
-        desc.sourceCell.set(this);
-        desc.destinationCell.set(this);
-        desc.item.set(held);
-        SendNotification(&desc);
+        announce(TriggerType::ItemWillBeDestroyed, held);
         engine().destroy(held->object());
     }
     myDadItem.reset();
@@ -277,12 +273,7 @@ void DragAndDropCell::DestroyItem() {
 void DragAndDropCell::AddItem(DragAndDropItem* item) {
     if (!item) return;
     DragAndDropItem* placed = PlaceItem(item);
-    DropEventDescriptor desc;
-    desc.triggerType = TriggerType::ItemAdded;
-    desc.sourceCell.set(this);
-    desc.destinationCell.set(this);
-    desc.item.set(placed);
-    SendNotification(&desc);
+    announce(TriggerType::ItemAdded, placed);
 }
 
 void DragAndDropCell::SwapItems(DragAndDropCell* firstCell, DragAndDropCell* secondCell) {
@@ -303,6 +294,15 @@ void DragAndDropCell::SendNotification(DropEventDescriptor* desc) {
     if (!desc) return;
     std::any arg = desc;
     engine().send_message(object(), kDropMessage, arg, true);
+}
+
+void DragAndDropCell::announce(TriggerType type, DragAndDropItem* item) {
+    DropEventDescriptor desc;
+    desc.triggerType = type;
+    desc.sourceCell.set(this);
+    desc.destinationCell.set(this);
+    desc.item.set(item);
+    SendNotification(&desc);
 }
 
 bool DragAndDropCell::SendRequest(DropEventDescriptor* desc) {

@@ -178,6 +178,9 @@ private:
     DragAndDropItem* PlaceItem(DragAndDropItem* item);
     void DestroyItem();
     void SendNotification(DropEventDescriptor* desc);
+    // Tells the listeners what happened to this cell's own item (the cell both
+    // source and destination).
+    void announce(TriggerType type, DragAndDropItem* item);
     bool SendRequest(DropEventDescriptor* desc);
     rw::Task NotifyOnDragEnd(std::shared_ptr<DropEventDescriptor> desc);
     std::shared_ptr<DropEventDescriptor> request(DragAndDropCell* source, DragAndDropCell* destination,

@@ -136,7 +136,7 @@ void LightController::update() {
 
     after_lamps();
 
-    engine_sound(fetch<Botaoandar>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, false);
+    level_kit::engine_sound(fetch<Botaoandar>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, false);
     score->text = rw::to_text(pontuacao);
 
     // The clearance timer: releases obstaculo1 for two seconds, then at 5.7 s

@@ -40,7 +40,7 @@ enum class StopScope {
 // LevelResult::result_lost), or it has arrived, the matching movers stop for
 // good.
 template <class Controller, class Mover, StopScope Scope>
-class PressHoldButton : public HoldButton {
+class PressHoldButton : public level_kit::HoldButton {
 public:
     void update() override;
 };
@@ -55,13 +55,13 @@ class Botaoandarrota : public PressHoldButton<colisaoemerrota, andarrota, StopSc
     RW_SCRIPT(Botaoandarrota)
 };
 
-class andar : public InputMover<Botaoandar> {
+class andar : public level_kit::InputMover<Botaoandar> {
     RW_SCRIPT(andar)
 };
-class andaremer : public InputMover<Botaoandaremer> {
+class andaremer : public level_kit::InputMover<Botaoandaremer> {
     RW_SCRIPT(andaremer)
 };
-class andarrota : public InputMover<Botaoandarrota> {
+class andarrota : public level_kit::InputMover<Botaoandarrota> {
     RW_SCRIPT(andarrota)
 };
 
@@ -69,21 +69,21 @@ class andarrota : public InputMover<Botaoandarrota> {
 // level controller from `colisao` and stops for good once
 // mover_stops(controller) holds (declared with the controller), then moves.
 template <class Button, class Controller>
-class GatedMover : public InputMover<Button> {
+class GatedMover : public level_kit::InputMover<Button> {
 public:
     rw::Ref<rw::Object> colisao;
 
-    GatedMover() : InputMover<Button>(-10.0f) {}
+    GatedMover() : level_kit::InputMover<Button>(-10.0f) {}
     void update() override {
         if (mover_stops(this->template fetch<Controller>(colisao))) this->speed = 0.0f;
-        InputMover<Button>::update();
+        level_kit::InputMover<Button>::update();
     }
 
 protected:
     template <class S>
     static void describe_fields(rw::Describe<S>& d) {
         base::field_of(d, "colisao", &GatedMover::colisao);
-        InputMover<Button>::describe_fields(d);
+        level_kit::InputMover<Button>::describe_fields(d);
     }
 };
 

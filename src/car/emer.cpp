@@ -100,7 +100,7 @@ void colisaoemer::update() {
         show_lamps(verde);
         enable_stops(false);
     }
-    engine_sound(fetch<Botaoandaremer>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, true);
+    level_kit::engine_sound(fetch<Botaoandaremer>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, true);
     score->text = rw::to_text(pontuacao);
 }
 
@@ -163,8 +163,8 @@ const TagRule<R> kRoundaboutRules[] = {
 }  // namespace
 
 void colisaoemerrota::update() {
-    engine_sound(fetch<Botaoandarrota>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, true);
-    score->text = rw::shown_score(pontuacao, rw::kHalfPoints);  // whole points: the ring scores halves
+    level_kit::engine_sound(fetch<Botaoandarrota>(btandarscript).input == 1.0f, *carroidle, *carroandandosom, true);
+    score->text = level_kit::shown_score(pontuacao, level_kit::kHalfPoints);  // whole points: the ring scores halves
     // The danger timer arms the three danger areas for three seconds after a
     // vehicle is released; between 3.0 and 3.1 they keep their state.
     if (timer) {

@@ -6,7 +6,7 @@ namespace rw::car {
 
 void HitBoxController::start() {
     colliders = {frame2, frame3};
-    localCollider.set(&add_live_hitbox(*this));
+    localCollider.set(&level_kit::add_live_hitbox(*this));
     carro.set(&add_box_area(*this));
     hitcount = 0.0f;
     carroidle->loop = true;
@@ -14,6 +14,6 @@ void HitBoxController::start() {
     chegou = false;
 }
 
-void HitBoxController::setHitBox(hitBoxes val) { switch_hitbox(*this, colliders, localCollider, val); }
+void HitBoxController::setHitBox(hitBoxes val) { level_kit::switch_hitbox(*this, colliders, localCollider, val); }
 
 }  // namespace rw::car

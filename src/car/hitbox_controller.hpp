@@ -18,9 +18,9 @@
 
 namespace rw::car {
 
-class HitBoxController : public rw::Script, public rw::LevelResult {
+class HitBoxController : public rw::Script, public rw::level_kit::LevelResult {
 public:
-    using hitBoxes = rw::car::hitBoxes;
+    using hitBoxes = rw::level_kit::hitBoxes;
 
     rw::Ref<rw::AudioSource> carroidle, carroandandosom, acertousom, perdeusom, passou;
     rw::Ref<rw::Body> obstaculo1, obstaculo2, obstaculo3;

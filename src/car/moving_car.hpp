@@ -13,7 +13,7 @@
 
 namespace rw::car {
 
-class MovingCarController : public rw::Script, public rw::LevelResult {
+class MovingCarController : public rw::Script, public rw::level_kit::LevelResult {
 public:
     rw::Ref<rw::Area> carro;
     rw::Ref<rw::AudioSource> carroandando, acertousom, passousom;
@@ -37,7 +37,7 @@ protected:
     // the car), the driving loop playing.
     void start_driving(rw::Area& area);
     // The score label shows the score in whole points (these levels score halves).
-    void show_score() { pontos->text = rw::shown_score(pontuacao, rw::kHalfPoints); }
+    void show_score() { pontos->text = level_kit::shown_score(pontuacao, level_kit::kHalfPoints); }
 };
 
 }  // namespace rw::car

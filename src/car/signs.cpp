@@ -10,7 +10,7 @@ namespace rw::car {
 
 void SignBase::build_hitbox() {
     colliders = {frame4, frame5};
-    localCollider.set(&add_live_hitbox(*this));
+    localCollider.set(&level_kit::add_live_hitbox(*this));
 }
 
 void SignBase::on_contact(const rw::Contact&) {
@@ -18,7 +18,7 @@ void SignBase::on_contact(const rw::Contact&) {
     rw::log("Colidiumao");
 }
 
-void SignBase::setHitBox(hitBoxes val) { switch_hitbox(*this, colliders, localCollider, val); }
+void SignBase::setHitBox(hitBoxes val) { level_kit::switch_hitbox(*this, colliders, localCollider, val); }
 
 rw::SpriteDisplay& SignBase::own_display(rw::Ref<rw::SpriteDisplay>& field, bool shown) {
     field.set(&rw::need(object().get<rw::SpriteDisplay>(), "the sign's sprite display"));
@@ -99,7 +99,7 @@ void zonapare::update() {
     if (frente < linha - comprimento || frente > linha) return;
     soltou = true;
     rw::log(esperaparar ? "zonapare: the car stopped before the line" : "zonapare: the car came up to the line");
-    for (auto& v : veiculos) fetch<rw::world::trafego>(v).partir();
+    for (auto& v : veiculos) fetch<rw::level_kit::trafego>(v).partir();
     if (som) som->play();
 }
 

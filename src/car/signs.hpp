@@ -16,7 +16,7 @@ namespace rw::car {
 
 class SignBase : public rw::Script {
 public:
-    using hitBoxes = rw::car::SignHitBoxes;
+    using hitBoxes = rw::level_kit::SignHitBoxes;
 
     rw::Ref<rw::Area> frame4, frame5;
     std::vector<rw::Ref<rw::Area>> colliders;
@@ -54,7 +54,7 @@ public:
 
 // The stop zone before a STOP line or a crosswalk (its object stands on the
 // line): once the car stands with its front anywhere from `comprimento` units
-// before the line up to it, the traffic `veiculos` (each a world::trafego)
+// before the line up to it, the traffic `veiculos` (each a level_kit::trafego)
 // goes on its way, as it does when the car reaches the line, and `som` plays.
 // With `esperaparar` off it goes as soon as the car's front is in the zone,
 // stopped or not (the cross traffic of a STOP crossing, which comes whether

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "level_kit/level_result.hpp"
+#include "platform/engine/design_size.hpp"
 #include "platform/engine/drawn.hpp"
 #include "platform/engine/physics.hpp"
 
-namespace rw::world {
+namespace rw::level_kit {
 
 namespace {
 constexpr Color kFlash{1.0f, 0.45f, 0.4f, 1.0f};
@@ -195,4 +196,4 @@ void batida::describe(rw::Describe<batida>& d) {
 }
 RW_REGISTER_SCRIPT(batida)
 
-}  // namespace rw::world
+}  // namespace rw::level_kit

@@ -25,11 +25,9 @@
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
 
-namespace rw {
-class LevelResult;
-}
+namespace rw::level_kit {
 
-namespace rw::world {
+class LevelResult;
 
 // Where the picture of `own` (its own sprites) meets the picture of `other`
 // when other is a vehicle or person (a body and a shown sprite): the middle
@@ -64,8 +62,8 @@ public:
     void on_contact(const rw::Contact& c) override;
 
 private:
-    const rw::LevelResult* controller() const;
-    bool lost(const rw::LevelResult& r) const;
+    const LevelResult* controller() const;
+    bool lost(const LevelResult& r) const;
     void crash(rw::Vec2 point);
     void broken_rule();
     // The hearts the scene shows: `vidas` of them, or all when it is 0.
@@ -88,4 +86,4 @@ private:
     std::vector<Lit> acesas_;  // the sprites of the flashing signs, with their own alpha
 };
 
-}  // namespace rw::world
+}  // namespace rw::level_kit

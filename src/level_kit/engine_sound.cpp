@@ -1,6 +1,6 @@
 #include "level_kit/engine_sound.hpp"
 
-namespace rw::car {
+namespace rw::level_kit {
 
 void engine_sound(bool moving, rw::AudioSource& idle, rw::AudioSource& driving, bool reloop_idle) {
     if (moving) {
@@ -16,4 +16,4 @@ void engine_sound(bool moving, rw::AudioSource& idle, rw::AudioSource& driving, 
     }
 }
 
-}  // namespace rw::car
+}  // namespace rw::level_kit

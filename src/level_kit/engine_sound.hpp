@@ -2,7 +2,7 @@
 // The engine sound of both tracks' levels.
 #include "platform/engine/components.hpp"
 
-namespace rw::car {
+namespace rw::level_kit {
 
 // The engine sound (the pedestrian levels' walking sound too): while moving
 // (for a car, the drive input exactly 1.0) the driving loop plays and the
@@ -11,4 +11,4 @@ namespace rw::car {
 // restarting it.
 void engine_sound(bool moving, rw::AudioSource& idle, rw::AudioSource& driving, bool reloop_idle);
 
-}  // namespace rw::car
+}  // namespace rw::level_kit

@@ -4,7 +4,7 @@
 
 #include "platform/log/log.hpp"
 
-namespace rw::car {
+namespace rw::level_kit {
 
 rw::Area& add_live_hitbox(rw::Script& owner) {
     auto& a = owner.object().add<rw::Area>();
@@ -37,4 +37,4 @@ void switch_hitbox(const rw::Script& owner, const std::vector<rw::Ref<rw::Area>>
     live.set_path(0, stored.path(0));
 }
 
-}  // namespace rw::car
+}  // namespace rw::level_kit

@@ -15,7 +15,7 @@
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
 
-namespace rw::car {
+namespace rw::level_kit {
 
 enum class hitBoxes { acertobox = 0, frame2box = 1, frame3box = 2, frame4box = 3, clear = 4 };
 inline const rw::EnumTable& enum_table(hitBoxes*) {
@@ -53,4 +53,4 @@ void switch_hitbox(const rw::Script& owner, const std::vector<rw::Ref<rw::Area>>
     switch_hitbox(owner, colliders, localCollider, static_cast<int>(val), val == E::clear, hitbox_name(val));
 }
 
-}  // namespace rw::car
+}  // namespace rw::level_kit

@@ -7,7 +7,7 @@
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
 
-namespace rw::car {
+namespace rw::level_kit {
 
 // A button held to move, watching a level controller and stopping its
 // movers: the fields and the press and release of the car levels' drive
@@ -64,4 +64,4 @@ protected:
     }
 };
 
-}  // namespace rw::car
+}  // namespace rw::level_kit

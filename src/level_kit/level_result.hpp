@@ -3,7 +3,7 @@
 // buttons read from a level controller. Every level controller implements it
 // beside being a Script; observers find the controller by its type name on the
 // referenced object and poll these every frame.
-namespace rw {
+namespace rw::level_kit {
 
 class LevelResult {
 public:
@@ -33,4 +33,4 @@ private:
     mutable bool loss_latched_ = false;
 };
 
-}  // namespace rw
+}  // namespace rw::level_kit

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/drawn.hpp"
+#include "platform/engine/design_size.hpp"
 #include "platform/engine/physics.hpp"
 
-namespace rw::world {
+namespace rw::level_kit {
 
 void repete::start() {
     x0_ = object().local_position().x;
@@ -105,7 +105,7 @@ void sommovendo::update() {
     auto* a = object().get<AudioSource>();
     if (!a) return;
     // The window's half width and half height, in world units.
-    constexpr Vec2 half{kDesignWidth / 2 / kDesignPixelsPerUnit, kDesignHeight / 2 / kDesignPixelsPerUnit};
+    constexpr Vec2 half{kShownWorldWidth / 2, kShownWorldHeight / 2};
     bool near = std::fabs(p.x) < half.x + margem && std::fabs(p.y) < half.y + margem;
     if (driving && near) {
         if (!a->is_playing()) {
@@ -168,4 +168,4 @@ void trafego::describe(rw::Describe<trafego>& d) {
 }
 RW_REGISTER_SCRIPT(trafego)
 
-}  // namespace rw::world
+}  // namespace rw::level_kit

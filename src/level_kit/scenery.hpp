@@ -24,7 +24,7 @@
 #include "platform/engine/ref.hpp"
 #include "platform/engine/script.hpp"
 
-namespace rw::world {
+namespace rw::level_kit {
 
 class repete : public rw::Script {
     RW_SCRIPT(repete)
@@ -112,4 +112,4 @@ private:
     float x0_ = 0.0f;     // its scene x: the lane's x at `referencia`
 };
 
-}  // namespace rw::world
+}  // namespace rw::level_kit

@@ -7,7 +7,7 @@
 
 #include "platform/engine/value.hpp"
 
-namespace rw {
+namespace rw::level_kit {
 
 // A level whose passes score half a point.
 inline constexpr float kHalfPoints = 0.5f;
@@ -16,4 +16,4 @@ inline std::string shown_score(float points, float step = 1.0f) {
     return to_text(static_cast<int>(std::lround(points / step)));
 }
 
-}  // namespace rw
+}  // namespace rw::level_kit

@@ -8,7 +8,7 @@
 namespace rw::pedestrian {
 
 void PedestrianController::setHitBox(hitBoxes val) {
-    rw::car::switch_hitbox(*this, colliders, localCollider, val);
+    rw::level_kit::switch_hitbox(*this, colliders, localCollider, val);
 }
 
 void PedestrianController::prepare_hit_boxes() {
@@ -16,7 +16,7 @@ void PedestrianController::prepare_hit_boxes() {
 }
 
 void PedestrianController::sound_switch(bool moving) {
-    rw::car::engine_sound(moving, *carroidle, *carroandandosom, false);
+    rw::level_kit::engine_sound(moving, *carroidle, *carroandandosom, false);
 }
 
 void PedestrianController::clearance_timer() {

@@ -18,7 +18,7 @@ namespace rw::pedestrian {
 using base::command_of;
 using base::field_of;
 
-class PedestrianController : public Script, public LevelResult {
+class PedestrianController : public Script, public level_kit::LevelResult {
 public:
     // Ground hit boxes.
     Ref<Area> hitchao1, hitchao2, hitchao3;

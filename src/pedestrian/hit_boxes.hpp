@@ -9,7 +9,7 @@
 
 namespace rw::pedestrian {
 
-using hitBoxes = rw::car::hitBoxes;
+using hitBoxes = rw::level_kit::hitBoxes;
 
 // colliders := stored; adds the live polygon area (no path) and a box area to
 // the owner's object, both triggers.

@@ -6,12 +6,9 @@
 
 #include "pedestrian/colisaopedestre.hpp"
 #include "pedestrian/look.hpp"
+#include "platform/engine/design_size.hpp"
 
 namespace rw::pedestrian {
-
-namespace {
-constexpr float kPixelsPerUnit = 64.0f;  // design pixels per world unit
-}
 
 void anelolhar::update() {
     auto& look = need(botao.object() ? botao.object()->get<LookButton>() : nullptr, "the look button of a ring");
@@ -34,7 +31,7 @@ void posicionaolhar::update() {
     }
     if (fetch<btcima>(cima).olhoucima && fetch<btbaixo>(baixo).olhoubaixo) return;
     const Vec2 at = personagem->world_position();
-    const Vec2 ui{std::min(at.x * kPixelsPerUnit + lado, limite), -at.y * kPixelsPerUnit};
+    const Vec2 ui{std::min(at.x * kDesignPixelsPerUnit + lado, limite), -at.y * kDesignPixelsPerUnit};
     if (cima->active()) cima->set_local_position({ui.x, ui.y - acima});
     if (baixo->active()) baixo->set_local_position({ui.x, ui.y + abaixo});
 }

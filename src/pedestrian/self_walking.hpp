@@ -25,7 +25,7 @@ public:
     void update() override {
         log("hitcount:    " + to_text(hitcount));
         sound_switch(fetch<Walker>(btandarscript).walking());
-        score->text = shown_score(pontuacao, kHalfPoints);  // whole points: these levels score halves
+        score->text = level_kit::shown_score(pontuacao, level_kit::kHalfPoints);  // whole points: these levels score halves
         clearance_timer();
     }
 

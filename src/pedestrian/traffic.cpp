@@ -38,7 +38,7 @@ bool transito::over() const {
     const rw::Object* c = controle.object();
     if (!c) return false;
     for (auto& comp : c->components())
-        if (const auto* r = dynamic_cast<const rw::LevelResult*>(comp.get())) return r->result_chegou() || r->result_lost() || r->result_fim();
+        if (const auto* r = dynamic_cast<const rw::level_kit::LevelResult*>(comp.get())) return r->result_chegou() || r->result_lost() || r->result_fim();
     return false;
 }
 

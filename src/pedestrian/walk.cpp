@@ -18,7 +18,7 @@ void WalkButton::describe_fields(Describe<D>& d) {
 
 float OwnWalker::input() const {
     const Object* b = _button.object();
-    const auto* button = b ? b->get<car::HoldButton>() : nullptr;
+    const auto* button = b ? b->get<level_kit::HoldButton>() : nullptr;
     return button ? button->input : 1.0f;
 }
 

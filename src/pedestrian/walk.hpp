@@ -23,7 +23,7 @@ namespace rw::pedestrian {
 
 // The walk buttons: the car levels' hold button with no ramp (input 1.0
 // while held, 0.0 otherwise) and the button itself carried, not used.
-class WalkButton : public car::HoldButton {
+class WalkButton : public level_kit::HoldButton {
 public:
     Ref<Button> btandar;
 
@@ -83,7 +83,7 @@ public:
 
 // Walker of the crossing levels: speed (world units per second at full
 // input) x walk input x frame time; the walk button is on `_button`.
-class andarpedestre : public rw::car::InputMover<Btandarpedestre> {
+class andarpedestre : public rw::level_kit::InputMover<Btandarpedestre> {
     RW_SCRIPT(andarpedestre)
 };
 

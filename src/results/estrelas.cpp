@@ -88,7 +88,7 @@ void estrelas::start() {
 
 void estrelas::update() {
     if (!panel_) return;
-    const LevelResult& c = controller_on(panel_->telaperdeu, panel_->kind().controller);
+    const level_kit::LevelResult& c = controller_on(panel_->telaperdeu, panel_->kind().controller);
     if (!c.result_chegou()) return;
     const auto* controller = dynamic_cast<const Component*>(&c);
     pontos = controller ? score_of(*controller) : 0.0f;

@@ -153,7 +153,7 @@ void motivocontato::on_contact(const Contact& c) {
     if (now && !was_lost_) {
         tag = c.tag;
         // Told as a bump only where the two pictures really met, as the burst shows it.
-        veiculo = c.other && world::touch_point(object(), *c.other).has_value();
+        veiculo = c.other && level_kit::touch_point(object(), *c.other).has_value();
         avista = vehicle_in_view(engine(), c.tag);
         perdeu = true;
     }

@@ -9,11 +9,11 @@ namespace rw::results {
 
 using base::field_of;
 
-const LevelResult& controller_on(const Ref<Object>& ref, const char* type) {
+const level_kit::LevelResult& controller_on(const Ref<Object>& ref, const char* type) {
     Object& obj = ref.get();
     Component* c = obj.get_by_type_name(type);
     if (!c) throw MissingReference("'" + obj.path() + "' has no " + type);
-    auto* result = dynamic_cast<const LevelResult*>(c);
+    auto* result = dynamic_cast<const level_kit::LevelResult*>(c);
     if (!result) throw MissingReference(std::string(type) + " on '" + obj.path() + "' reports no level result");
     return *result;
 }
@@ -27,7 +27,7 @@ void WinPanel::start() {
 }
 
 void WinPanel::update() {
-    const LevelResult& c = controller_on(telaperdeu, kind_.controller);
+    const level_kit::LevelResult& c = controller_on(telaperdeu, kind_.controller);
     if (!c.result_chegou()) return;
     textoganhou->set_enabled(true);
     ganhar->set_enabled(true);
@@ -41,7 +41,7 @@ void LosePanel::start() {
 }
 
 void LosePanel::update() {
-    const LevelResult& c = controller_on(telaperdeu, kind_.controller);
+    const level_kit::LevelResult& c = controller_on(telaperdeu, kind_.controller);
     const bool lost_now = lost(c, kind_.loss);
     if (beat_.over(lost_now, dt()) && !shown_) {
         shown_ = true;

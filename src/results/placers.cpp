@@ -18,7 +18,7 @@ void RetryPlacer::bring_retry_home() {
 }
 
 void RetryPlacer::update() {
-    const LevelResult& c = controller_on(telaperdeu, kind_.controller);
+    const level_kit::LevelResult& c = controller_on(telaperdeu, kind_.controller);
     if (lost(c, kind_.loss)) avancarfase->set_enabled(false);
     if (beat_.over(lost(c, kind_.loss), dt())) bring_retry_home();
     if (c.result_chegou()) {

@@ -39,10 +39,10 @@ inline constexpr ResultKind rampa{"colisaorampa", LossTest::HitCount, "telaperde
 // The controller of kind `type` on the referenced object. Throws
 // MissingReference (the engine logs it and the frame's step is skipped) when
 // the reference is empty or the object carries no such controller.
-const LevelResult& controller_on(const Ref<Object>& ref, const char* type);
+const level_kit::LevelResult& controller_on(const Ref<Object>& ref, const char* type);
 
 // Whether the controller reports a loss by the kind's test.
-inline bool lost(const LevelResult& c, LossTest test) {
+inline bool lost(const level_kit::LevelResult& c, LossTest test) {
     return test == LossTest::HitCount ? c.result_lost() : c.result_fim();
 }
 

@@ -28,26 +28,12 @@ void go(const std::string& scene) {
 
 constexpr const char* kListScenes[] = {"", "telacarro", "telapedestre"};
 
-// Command names for the numbered scene commands (names must outlive the type registry).
-template <std::size_t... I>
-void describe_cenas(Describe<carregatela>& d, std::index_sequence<I...>) {
-    static const std::array<std::string, sizeof...(I)> names{("cena" + std::to_string(I + 1))...};
-    (d.command(names[I].c_str(), &carregatela::cena<static_cast<int>(I) + 1>), ...);
-}
-template <std::size_t... I>
-void describe_cenapedestres(Describe<carregatela>& d, std::index_sequence<I...>) {
-    static const std::array<std::string, sizeof...(I)> names{("cenapedestre" + std::to_string(I + 1))...};
-    (d.command(names[I].c_str(), &carregatela::cenapedestre<static_cast<int>(I) + 1>), ...);
-}
-template <std::size_t... I>
-void describe_aprenders(Describe<carregatela>& d, std::index_sequence<I...>) {
-    static const std::array<std::string, sizeof...(I)> names{("aprender" + std::to_string(I + 1))...};
-    (d.command(names[I].c_str(), &carregatela::aprender<static_cast<int>(I) + 1>), ...);
-}
-template <std::size_t... I>
-void describe_aprenderpedestres(Describe<carregatela>& d, std::index_sequence<I...>) {
-    static const std::array<std::string, sizeof...(I)> names{("aprenderpedestre" + std::to_string(I + 1))...};
-    (d.command(names[I].c_str(), &carregatela::aprenderpedestre<static_cast<int>(I) + 1>), ...);
+// The numbered scene commands: prefix1 ... prefixN, each the command `pick`
+// gives for its number (the names must outlive the type registry).
+template <class Pick, std::size_t... I>
+void describe_numbered(Describe<carregatela>& d, const char* prefix, Pick pick, std::index_sequence<I...>) {
+    static const std::array<std::string, sizeof...(I)> names{(prefix + std::to_string(I + 1))...};
+    (d.command(names[I].c_str(), pick.template operator()<static_cast<int>(I) + 1>()), ...);
 }
 
 }  // namespace
@@ -81,10 +67,12 @@ void carregatela::describe(Describe<carregatela>& d) {
         .command("loadingpedestre", &carregatela::loadingpedestre)
         .command("loja", &carregatela::loja)
         .command("adultos", &carregatela::adultos);
-    describe_cenas(d, std::make_index_sequence<20>{});
-    describe_cenapedestres(d, std::make_index_sequence<10>{});
-    describe_aprenders(d, std::make_index_sequence<8>{});
-    describe_aprenderpedestres(d, std::make_index_sequence<4>{});
+    describe_numbered(d, "cena", []<int K>() { return &carregatela::cena<K>; }, std::make_index_sequence<20>{});
+    describe_numbered(d, "cenapedestre", []<int K>() { return &carregatela::cenapedestre<K>; },
+                      std::make_index_sequence<10>{});
+    describe_numbered(d, "aprender", []<int K>() { return &carregatela::aprender<K>; }, std::make_index_sequence<8>{});
+    describe_numbered(d, "aprenderpedestre", []<int K>() { return &carregatela::aprenderpedestre<K>; },
+                      std::make_index_sequence<4>{});
 }
 
 void carregatela::start() {

@@ -13,6 +13,7 @@
 #include "languages/fala.hpp"
 #include "languages/legenda.hpp"
 #include "level_kit/bump.hpp"
+#include "platform/engine/design_size.hpp"
 #include "platform/engine/drawn.hpp"
 
 namespace rw::shell {
@@ -192,7 +193,7 @@ void dicas::update() {
 
 namespace {
 
-// A box on the 1280x720 screen, y down.
+// A box on the screen (design pixels, y down).
 struct Box {
     float x0, y0, x1, y1;
 };
@@ -212,7 +213,7 @@ float cost(const Box& b, const std::vector<Box>& clear) {
     float c = 0.0f;
     for (const Box& k : clear) c += overlap(b, k);
     // Off the screen counts as covering the most.
-    const Box in{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f), std::min(b.x1, 1280.0f), std::min(b.y1, 720.0f)};
+    const Box in{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f), std::min(b.x1, kDesignWidth), std::min(b.y1, kDesignHeight)};
     const float whole = (b.x1 - b.x0) * (b.y1 - b.y0);
     const float shown = in.x1 > in.x0 && in.y1 > in.y0 ? (in.x1 - in.x0) * (in.y1 - in.y0) : 0.0f;
     return c + 10.0f * (whole - shown);
@@ -238,11 +239,11 @@ std::vector<Box> dicas_keep_clear(const Engine& e, const Object& hint, const Obj
     std::vector<Box> out;
     for (Object* o : e.all_objects()) {
         if (o == &hint || o->is_descendant_of(&hint) || !o->visible()) continue;
-        if (auto* b = o->get<world::batida>(); b && b->pintura)
+        if (auto* b = o->get<level_kit::batida>(); b && b->pintura)
             if (auto r = world_picture_bounds(b->pintura->object())) out.push_back(box_of(r->centre, r->size));
         if (!o->get<RectBox>() || !ui_paints(*o)) continue;
         auto r = e.screen_rect(*o);
-        if (!r || std::fabs(r->size.x * r->size.y) > 0.4f * 1280.0f * 720.0f) continue;
+        if (!r || std::fabs(r->size.x * r->size.y) > 0.4f * kDesignWidth * kDesignHeight) continue;
         if (o == &control) continue;
         (o->is_descendant_of(&control) ? icons : out).push_back(box_of(r->centre, r->size));
     }
@@ -273,7 +274,7 @@ void dicas::place(const Engine::ScreenRect& rect, float lift) {
     const std::array<Tip, 6> tips{tip(0, half.y / 2), tip(0, 0), tip(half.x / 2, half.y / 2), tip(-half.x / 2, half.y / 2),
                                   tip(half.x / 2, 0), tip(-half.x / 2, 0)};
     const Tip& hand = least(tips, for_hand);
-    mao->set_local_position({hand.at.x - 640.0f + 6.0f, hand.at.y - 360.0f + 40.0f + 26.0f * lift});
+    mao->set_local_position({hand.at.x - kDesignCentre.x + 6.0f, hand.at.y - kDesignCentre.y + 40.0f + 26.0f * lift});
 
     // The key cap and the gesture's word: above the control, else below it,
     // else beside it, wherever they cover least of what must stay in view
@@ -288,7 +289,7 @@ void dicas::place(const Engine::ScreenRect& rect, float lift) {
         Box box;
     };
     auto spot = [&](float x, float y, bool word_below) {
-        x = std::clamp(x, wide + 8.0f, 1280.0f - wide - 8.0f);
+        x = std::clamp(x, wide + 8.0f, kDesignWidth - wide - 8.0f);
         // The cap is 70 high, the word 50 high and 62 from it.
         const float top = word_below ? y - 35.0f : y - 87.0f, bottom = word_below ? y + 87.0f : y + 35.0f;
         return Spot{{x, y}, word_below, {x - wide, top, x + wide, bottom}};
@@ -299,7 +300,7 @@ void dicas::place(const Engine::ScreenRect& rect, float lift) {
     clear.push_back(box_of(c, rect.size));
     clear.push_back(hand.box);
     const Spot& cap = least(spots, clear);
-    tecla->set_local_position({cap.cap.x - 640.0f, cap.cap.y - 360.0f});
+    tecla->set_local_position(cap.cap - kDesignCentre);
     if (word) word->set_local_position({0.0f, cap.word_below ? 62.0f : -62.0f});
 }
 

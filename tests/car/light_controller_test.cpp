@@ -8,7 +8,7 @@ namespace car_test {
 namespace {
 
 using rw::car::colisao;
-using rw::car::hitBoxes;
+using rw::level_kit::hitBoxes;
 
 class LightControllerTest : public CarSceneTest {
 protected:
@@ -61,7 +61,7 @@ TEST_F(LightControllerTest, SetHitBoxPastTheStoredShapesIsRefusedAndLogged) {
         ASSERT_EQ(c->localCollider->path_count(), 1);
         EXPECT_EQ(c->localCollider->path(0), stored("carro/frame3"));
         ASSERT_EQ(logs.lines().size(), 1u);
-        EXPECT_NE(logs.lines()[0].find("setHitBox(" + std::string(rw::car::hitbox_name(v)) + ") refused"),
+        EXPECT_NE(logs.lines()[0].find("setHitBox(" + std::string(rw::level_kit::hitbox_name(v)) + ") refused"),
                   std::string::npos)
             << logs.lines()[0];
     }

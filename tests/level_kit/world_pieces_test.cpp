@@ -26,7 +26,7 @@ protected:
         open("cena" + std::to_string(k));
         frames(1);
     }
-    rw::world::batida& bump() { return comp<rw::world::batida>("car"); }
+    rw::level_kit::batida& bump() { return comp<rw::level_kit::batida>("car"); }
     std::string heart(int i) { return comp<rw::UiImage>("ui/coracao" + std::to_string(i)).sprite.name; }
     // A contact of the car with `other`, as the physics delivers it to every script on the car.
     void touch(const std::string& other) {
@@ -87,7 +87,7 @@ TEST_F(WorldTest, HeartsShowTheCrashesLeftAndACrashIsTwoPicturesTouching) {
     rw::Object& car = obj("car");
     rw::Object& other = obj("cenario/obstaculos/o1");
     // held where the test puts it, at its size on the car's lane
-    comp<rw::world::trafego>("cenario/obstaculos/o1").set_enabled(false);
+    comp<rw::level_kit::trafego>("cenario/obstaculos/o1").set_enabled(false);
     comp<rw::SpriteDisplay>("cenario/obstaculos/o1").size = {2.5f, 1.6f};
     other.set_world_position({car.world_position().x + 2.5f, car.world_position().y});
     touch("cenario/obstaculos/o1");
@@ -159,7 +159,7 @@ TEST_F(WorldTest, AReleasedRingCarDrivesDownToTheRingRoundItsLeftAndAwayDownTheN
         SCOPED_TRACE("cena" + std::to_string(k));
         open_level(k);
         rw::Object& car = obj("cenario/obstaculos/o1");
-        auto& route = comp<rw::world::contorna>("cenario/obstaculos/o1");
+        auto& route = comp<rw::level_kit::contorna>("cenario/obstaculos/o1");
         auto& body = comp<rw::Body>("cenario/obstaculos/o1");
         rw::Vec2 p0 = car.local_position();
         frames(60);  // waits behind the horizon until the rules release it
@@ -191,7 +191,7 @@ TEST_F(WorldTest, AReleasedRingCarDrivesDownToTheRingRoundItsLeftAndAwayDownTheN
 TEST_F(WorldTest, CrossTrafficComesFromTheHorizonOnItsLaneInTheStreetsPerspective) {
     open_level(1);
     rw::Object& car = obj("cenario/obstaculos/o1");
-    auto& t = comp<rw::world::trafego>("cenario/obstaculos/o1");
+    auto& t = comp<rw::level_kit::trafego>("cenario/obstaculos/o1");
     auto& pic = comp<rw::SpriteDisplay>("cenario/obstaculos/o1");
     auto& body = comp<rw::Body>("cenario/obstaculos/o1");
     // Waiting beyond the horizon it draws nothing.
@@ -220,7 +220,7 @@ TEST_F(WorldTest, CrossTrafficComesFromTheHorizonOnItsLaneInTheStreetsPerspectiv
 TEST_F(WorldTest, PeopleCrossOnTheCrosswalkAndStopOnTheFarPavement) {
     open_level(3);
     rw::Object& people = obj("cenario/obstaculos/o2");
-    auto& t = comp<rw::world::trafego>("cenario/obstaculos/o2");
+    auto& t = comp<rw::level_kit::trafego>("cenario/obstaculos/o2");
     float x = people.local_position().x;
     t.partir();
     frames(60 * 8);

@@ -14,7 +14,7 @@ namespace rw::results {
 namespace {
 
 // A level controller whose result fields a test sets directly.
-class test_controller : public Script, public LevelResult {
+class test_controller : public Script, public level_kit::LevelResult {
     RW_SCRIPT(test_controller)
 public:
     bool chegou = false;

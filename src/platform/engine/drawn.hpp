@@ -11,22 +11,10 @@
 #include <vector>
 
 #include "platform/engine/components.hpp"
+#include "platform/engine/design_size.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rw {
-
-inline constexpr float kDesignWidth = 1280.0f;
-inline constexpr float kDesignHeight = 720.0f;
-inline constexpr float kDesignPixelsPerUnit = 64.0f;
-
-// A world point (units, y up, 0,0 at the window's centre) in design pixels,
-// and back.
-inline Vec2 design_from_world(Vec2 w) {
-    return {kDesignWidth / 2 + w.x * kDesignPixelsPerUnit, kDesignHeight / 2 - w.y * kDesignPixelsPerUnit};
-}
-inline Vec2 world_from_design(Vec2 p) {
-    return {(p.x - kDesignWidth / 2) / kDesignPixelsPerUnit, (kDesignHeight / 2 - p.y) / kDesignPixelsPerUnit};
-}
 
 struct WorldPicture {
     int order;

@@ -695,7 +695,7 @@ void Engine::back_key() { back_queued_ = true; }
 std::optional<Engine::ScreenRect> Engine::screen_rect(const Object& o) const {
     auto* r = o.get<RectBox>();
     if (!r) return std::nullopt;
-    Vec2 centre{kDesignWidth / 2, kDesignHeight / 2};
+    Vec2 centre = kDesignCentre;
     Vec2 scale{1, 1};
     for (const Object* p = o.parent(); p; p = p->parent()) {
         if (p->get<RectBox>()) {

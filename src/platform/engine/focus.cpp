@@ -4,13 +4,12 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/engine/design_size.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace rw {
 
 namespace {
-
-constexpr float kScreenW = 1280.0f, kScreenH = 720.0f;
 
 struct Hittable {
     Object* object;
@@ -91,14 +90,14 @@ std::vector<FocusItem> focus_candidates(const Engine& e, bool carrying, bool rtl
         auto r = e.screen_rect(*el);
         if (!r) continue;
         Vec2 c = r->centre, sz{std::fabs(r->size.x), std::fabs(r->size.y)};
-        if (c.x < 0 || c.x > kScreenW || c.y < 0 || c.y > kScreenH) continue;
+        if (c.x < 0 || c.x > kDesignWidth || c.y < 0 || c.y > kDesignHeight) continue;
         static constexpr float kGrid[] = {0.5f, 0.2f, 0.8f};
         bool found = false;
         Vec2 hit{};
         for (float fy : kGrid) {
             for (float fx : kGrid) {
                 Vec2 p{c.x - sz.x / 2 + fx * sz.x, c.y - sz.y / 2 + fy * sz.y};
-                if (p.x < 0 || p.x > kScreenW || p.y < 0 || p.y > kScreenH) continue;
+                if (p.x < 0 || p.x > kDesignWidth || p.y < 0 || p.y > kDesignHeight) continue;
                 Object* got = reach(hs, p);
                 if (got == el) {
                     hit = p;

@@ -346,26 +346,23 @@ private:
     Slot object_property(Object& o, const std::string& p) {
         Slot s;
         Object* op = &o;
+        // Both `shown` and `active` are set through the object's own flag.
+        auto set_active = [op](const std::string& v) -> std::string {
+            auto b = parse_bool(v);
+            if (!b) return "expected true or false";
+            op->set_active(*b);
+            return {};
+        };
         if (p == "shown") {
             s.text = to_text(o.visible());
-            s.set = [op](const std::string& v) -> std::string {
-                auto b = parse_bool(v);
-                if (!b) return "expected true or false";
-                op->set_active(*b);
-                return {};
-            };
+            s.set = set_active;
         } else if (p == "onscreen") {
             // The simulated interstitial covers the whole window while it shows.
             s.text = to_text(sdk_.showing() ? 0.0f : onscreen_fraction(engine_, o));
             s.numeric = s.is_float = true;
         } else if (p == "active") {
             s.text = to_text(o.active());
-            s.set = [op](const std::string& v) -> std::string {
-                auto b = parse_bool(v);
-                if (!b) return "expected true or false";
-                op->set_active(*b);
-                return {};
-            };
+            s.set = set_active;
         } else if (p == "x" || p == "y") {
             bool is_x = p == "x";
             s.text = to_text(is_x ? o.world_position().x : o.world_position().y);

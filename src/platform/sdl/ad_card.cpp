@@ -44,7 +44,7 @@ bool AdCard::on_close(Vec2 p) {
 }
 
 void AdCard::draw(SceneRenderer& r) const {
-    r.fill(kDesignW / 2, kDesignH / 2, kDesignW, kDesignH, {0.05f, 0.06f, 0.09f, 0.92f});
+    r.fill(kDesignWidth / 2, kDesignHeight / 2, kDesignWidth, kDesignHeight, {0.05f, 0.06f, 0.09f, 0.92f});
     r.rounded(640, 380, 980, 560, 40, {1, 1, 1, 1});
     const Line& t = kTitleLine;
     r.text(&title_, title_, t.cx, t.cy, t.w, t.h, t.font_size, {0.20f, 0.22f, 0.26f, 1});

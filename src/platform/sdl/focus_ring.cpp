@@ -35,8 +35,8 @@ void draw_focus_ring(SceneRenderer& r, Vec2 centre, Vec2 size, double seconds) {
     float gap = focus_ring_offset(seconds) - 4.0f;  // 1 ... 5 px of the picture stays clear
     // The whole ring stays on the screen: an element at the edge gets it drawn over its rim.
     constexpr float kRing = 5.0f + 15.0f;  // the widest gap and the band's thickness
-    float x0 = std::max(centre.x - size.x / 2, kRing), x1 = std::min(centre.x + size.x / 2, kDesignW - kRing);
-    float y0 = std::max(centre.y - size.y / 2, kRing), y1 = std::min(centre.y + size.y / 2, kDesignH - kRing);
+    float x0 = std::max(centre.x - size.x / 2, kRing), x1 = std::min(centre.x + size.x / 2, kDesignWidth - kRing);
+    float y0 = std::max(centre.y - size.y / 2, kRing), y1 = std::min(centre.y + size.y / 2, kDesignHeight - kRing);
     if (x1 <= x0 || y1 <= y0) return;
     centre = {(x0 + x1) / 2, (y0 + y1) / 2};
     float w = x1 - x0 + 2 * gap, h = y1 - y0 + 2 * gap;

@@ -44,7 +44,7 @@ std::string FrameShot::save(Engine& e, const std::filesystem::path& file) {
     if (!renderer_) {
         // As the window: scaled pictures are filtered.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignW), static_cast<int>(kDesignH), 32,
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32,
                                                   SDL_PIXELFORMAT_RGB888);
         if (!surface_) return std::string("no picture to draw on: ") + SDL_GetError();
         renderer_ = SDL_CreateSoftwareRenderer(surface_);

@@ -137,12 +137,12 @@ void SceneRenderer::build(Engine& e) {
     picture_ = {static_cast<int>(std::lround(vp_.ox)), static_cast<int>(std::lround(vp_.oy)),
                 static_cast<int>(std::lround(vp_.width())), static_cast<int>(std::lround(vp_.height()))};
     set_clip_to_picture();
-    fill(kDesignW / 2, kDesignH / 2, kDesignW, kDesignH, kBackground);
+    fill(kDesignWidth / 2, kDesignHeight / 2, kDesignWidth, kDesignHeight, kBackground);
     if (e.scene()) {
         draw_world(e);
         draw_ui(e);
     } else if (!error_text.empty()) {
-        text(&error_text, error_text, kDesignW / 2, kDesignH / 2, kDesignW - 160, kDesignH - 160, 36,
+        text(&error_text, error_text, kDesignWidth / 2, kDesignHeight / 2, kDesignWidth - 160, kDesignHeight - 160, 36,
              {0.6f, 0.1f, 0.1f, 1});
     }
     if (overlay) {

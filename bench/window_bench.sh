@@ -2,9 +2,10 @@
 # Whole-process benchmarks of the game in a window, under one Xvfb server
 # (1280x720), each build given side by side, with Tux Paint beside them when
 # it is installed (a drawing program for children: a peer for idle cost):
-#   - CPU use idling on each still screen (menu, level lists, lessons,
-#     colouring, language screen): 10 s measured after 2 s in the screen,
-#     muted; Tux Paint idling on its blank canvas the same way;
+#   - CPU use and wake-ups (context switches of all threads, per second)
+#     idling on each still screen (menu, level lists, lessons, colouring,
+#     language screen): 10 s measured after 2 s in the screen, muted; Tux
+#     Paint idling on its blank canvas the same way;
 #   - work time per frame (events, scripts, physics, drawing, present; not the
 #     wait for the next frame) of every scene that stays on screen, median
 #     and 99th percentile of --frames frames after 60 warm-up frames, how
@@ -95,6 +96,9 @@ wait_for() {
     return 1
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Context switches of all the process's threads so far: each is a wake-up
+# (a thread that slept and was woken) or a preemption.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'; }
 load1() { cut -d' ' -f1 /proc/loadavg; }
 # Waits until the 1-minute load is at most --max-load and prints it; stops
 # the bench when it stays higher for --wait seconds (unless --force).
@@ -134,14 +138,16 @@ idle() {
     rm -rf "$work/data" "$log"
     "$1" --mute --data-dir "$work/data" --windowed "$first_size" --scene "$2" --log "$log" >/dev/null 2>&1 &
     local pid=$!
-    if ! wait_for "$log" "^window: '$2' first drawn"; then stop "$pid"; echo "-"; return; fi
+    if ! wait_for "$log" "^window: '$2' first drawn"; then stop "$pid"; echo "- | -"; return; fi
     sleep 2
-    local t0 t1
+    local t0 t1 w0 w1
     t0=$(cpu_ticks "$pid")
+    w0=$(wakeups "$pid")
     sleep 10
     t1=$(cpu_ticks "$pid")
+    w1=$(wakeups "$pid")
     stop "$pid"
-    percent "$t0" "$t1" 10
+    echo "$(percent "$t0" "$t1" 10) | $(( (w1 - w0) / 10 ))"
 }
 
 tux_home=$work/tux-home
@@ -153,21 +159,24 @@ tux() {  # starts Tux Paint on a blank canvas (its own settings folder); sets tu
 
 if [ -z "$only" ] || [ "$only" = idle ]; then
     still=(menu telacarro telapedestre telatividade aprenda1 aprendapedestre1 colorir linguagem)
-    cols=("${names[@]}")
-    [ -n "$tuxpaint" ] && cols+=("Tux Paint (its canvas)")
+    cols=()
+    for n in "${names[@]}"; do cols+=("$n CPU" "$n wake-ups/s"); done
+    [ -n "$tuxpaint" ] && cols+=("Tux Paint (its canvas) CPU" "Tux Paint wake-ups/s")
     cols+=(load)
-    header "CPU idling 10 s (one core = 100 %), $first_size" "${cols[@]}"
-    tux_idle=-
+    header "Idling 10 s (CPU: one core = 100 %), $first_size" "${cols[@]}"
+    tux_idle="- | -"
     if [ -n "$tuxpaint" ]; then
         quiet >/dev/null
         tux
         pid=$tux_pid
         sleep 7
         t0=$(cpu_ticks "$pid")
+        w0=$(wakeups "$pid")
         sleep 10
         t1=$(cpu_ticks "$pid")
+        w1=$(wakeups "$pid")
         stop "$pid"
-        tux_idle=$(percent "$t0" "$t1" 10)
+        tux_idle="$(percent "$t0" "$t1" 10) | $(( (w1 - w0) / 10 ))"
     fi
     for s in "${still[@]}"; do
         line="| $s |"

@@ -312,15 +312,20 @@ TEST_F(DrawPathsScene, AFrameDrawnOnlyWhereItChangedMatchesOneDrawnWhole) {
 TEST_F(DrawPathsScene, LayersMovingTogetherAreComposedAndDrawTheSamePixelsAsTheirParts) {
     output(640, 360);
     build_scene();
-    // The road and two panes of glass move together; the sky and the rest
-    // stand. The panes reach above the road, one alone there in part, both
-    // over each other in part, one of them tinted.
+    // The road and three panes of glass on it move together (composed, the
+    // glass is opaque where it lies on the road); the sky and the last pane
+    // stand. Two panes reach a little above the road and overlap there, one
+    // of them tinted, the other alone in part.
     Object& road = *engine.find_object("road");
     Object& g0 = *engine.find_object("glass0");
     Object& g1 = *engine.find_object("glass1");
-    g0.set_local_position({-3, 1});
-    g1.set_local_position({-2, 0.5f});
-    g0.get<SpriteDisplay>()->color = {1, 0.8f, 0.8f, 1};
+    Object& g2 = *engine.find_object("glass2");
+    for (Object* g : {&g0, &g1, &g2}) g->get<SpriteDisplay>()->sprite.name = "glass";
+    road.set_local_position({0, -2.7f});  // on whole pixels, as the panes: they round alike
+    g0.set_local_position({-6, -1.5f});
+    g1.set_local_position({-2, -1.1f});
+    g2.set_local_position({-0.5f, -1.0f});
+    g1.get<SpriteDisplay>()->color = {1, 0.8f, 0.8f, 1};
     auto compare_with_plain = [&] {
         Output whole(640, 360, SDL_PIXELFORMAT_ARGB8888);
         sdl::SceneRenderer fresh(whole.r, art);
@@ -330,15 +335,15 @@ TEST_F(DrawPathsScene, LayersMovingTogetherAreComposedAndDrawTheSamePixelsAsThei
         return mine.differences(whole);
     };
     for (int f = 0; f < sdl::LayerComposer::kTogether + 20; ++f) {
-        for (Object* o : {&road, &g0, &g1}) o->set_local_position(o->local_position() + Vec2{0.05f, 0});
+        for (Object* o : {&road, &g0, &g1, &g2}) o->set_local_position(o->local_position() + Vec2{0.05f, 0});
         renderer->draw(engine);
         if (f % 10 == 9) {
             EXPECT_EQ(compare_with_plain(), 0) << "frame " << f;
         }
     }
-    EXPECT_EQ(renderer->composites(), 1u) << "the road and its glass, composed";
+    EXPECT_EQ(renderer->composites(), 1u) << "the road and its glass, drawn composed";
     // The group moves on as one picture; then one of it moves apart.
-    for (Object* o : {&road, &g0, &g1}) o->set_local_position(o->local_position() + Vec2{0.5f, 0});
+    for (Object* o : {&road, &g0, &g1, &g2}) o->set_local_position(o->local_position() + Vec2{0.5f, 0});
     renderer->draw(engine);
     EXPECT_EQ(compare_with_plain(), 0) << "moved on";
     g1.set_local_position(g1.local_position() + Vec2{0, 0.5f});

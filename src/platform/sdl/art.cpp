@@ -99,8 +99,11 @@ bool ArtCache::tile(const PaintArea& a, Cut cut, const Paint& paint, std::vector
 }
 
 Picture ArtCache::cached(const std::string& key, int w, int hp, Entry*& entry) {
-    Entry& e = textures_[key];
-    entry = &e;
+    entry = &textures_[key];
+    return cached(*entry, w, hp);
+}
+
+Picture ArtCache::cached(Entry& e, int w, int hp) {
     Tex* close = nullptr;
     for (auto& t : e.textures) {
         if (t.w == w && t.h == hp) {
@@ -142,9 +145,10 @@ std::string key_of(std::string key, const Look& look) {
     if (look.cut == Cut::Faded) key += "#faded";
     if (look.cut == Cut::Whole) key += "#whole";
     if (!white(look.tint)) {
-        char t[16];
-        std::snprintf(t, sizeof t, "#%02x%02x%02x%02x", look.tint.r, look.tint.g, look.tint.b, look.tint.a);
-        key += t;
+        // Its four bytes as they are: a key is looked up every frame.
+        key += "#tint";
+        key.append({static_cast<char>(look.tint.r), static_cast<char>(look.tint.g), static_cast<char>(look.tint.b),
+                    static_cast<char>(look.tint.a)});
     }
     return key;
 }
@@ -169,15 +173,14 @@ Picture ArtCache::get(const std::string& key, int w, int hp, Look look, const Pa
         // Baked: its alpha is in the pixels, so it is cut like any picture.
         Look baked = look;
         if (baked.cut == Cut::Faded) baked.cut = Cut::Pieces;
-        const std::string tinted = key_of(key, baked);
-        Entry& t = textures_[tinted];
+        Entry& t = textures_[key_of(key, baked)];
         if (t.tint_last != frame_) {
             if (t.tint_last < frame_ - 1) t.tint_since = frame_;
             t.tint_last = frame_;
         }
         if (!t.textures.empty() || frame_ - t.tint_since >= kSettleFrames) {
-            Picture pic = cached(tinted, w, hp, e);
-            if (!pic) pic = keep(*e, w, hp, rasterise(w, hp, baked.cut, [&](const PaintArea& a, std::uint32_t* px) {
+            Picture pic = cached(t, w, hp);
+            if (!pic) pic = keep(t, w, hp, rasterise(w, hp, baked.cut, [&](const PaintArea& a, std::uint32_t* px) {
                 if (!paint(a, px)) return false;
                 tint(px, static_cast<std::size_t>(a.tw) * static_cast<std::size_t>(a.th), k);
                 return true;

@@ -103,6 +103,7 @@ private:
     // The kept picture for key at w x h (or one near it while the size is
     // settling); empty when it must be made (then keep() it in *entry).
     Picture cached(const std::string& key, int w, int h_px, Entry*& entry);
+    Picture cached(Entry& e, int w, int h_px);
     // The picture under key (its look's tint baked in once it has settled,
     // else the untinted one, which the caller tints), made by paint if need be.
     Picture get(const std::string& key, int w, int h_px, Look look, const Paint& paint);

@@ -15,12 +15,12 @@ std::uint32_t packed(SDL_Color c) {
 
 SDL_Color bytes(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
-// Marks the pixels of rectangle r (clipped to w x h) in a byte mask.
-void mark(std::vector<std::uint8_t>& mask, int w, int h, SDL_Rect r) {
-    const SDL_Rect all{0, 0, w, h};
-    if (!SDL_IntersectRect(&r, &all, &r)) return;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(y) * w + r.x, r.w, std::uint8_t{1});
+// How many pixels the layers' tiles hold.
+double content(const std::vector<Layer>& layers, std::size_t first, std::size_t count) {
+    double n = 0;
+    for (std::size_t i = first; i < first + count; ++i)
+        for (const Tile& t : *layers[i].pic.tiles) n += static_cast<double>(t.w) * t.h;
+    return n;
 }
 
 }  // namespace
@@ -31,6 +31,11 @@ bool Layer::plain() const {
 
 int Layer::left() const { return static_cast<int>(std::round(x)); }
 int Layer::top() const { return static_cast<int>(std::round(y)); }
+
+std::size_t LayerComposer::composites() const {
+    return static_cast<std::size_t>(
+        std::count_if(composites_.begin(), composites_.end(), [](const auto& c) { return c.second.done() && c.second.worth; }));
+}
 
 void LayerComposer::clear() {
     for (auto& [k, c] : composites_) destroy(c.tiles);
@@ -51,7 +56,7 @@ LayerComposer::Recipe LayerComposer::recipe_of(const std::vector<Layer>& layers,
     return r;
 }
 
-Composite LayerComposer::start(const std::vector<Layer>& layers, std::size_t first, std::size_t count) const {
+Composite LayerComposer::start_of(const std::vector<Layer>& layers, std::size_t first, std::size_t count) const {
     const Layer& base = layers[first];
     SDL_Rect all{0, 0, 0, 0};
     for (std::size_t i = first; i < first + count; ++i) {
@@ -120,31 +125,35 @@ void LayerComposer::compose(Composite& c, const std::vector<Layer>& layers, std:
     if (blended.empty() || alone.empty()) return;
     // Per pixel: under an opaque tile (or the backdrop) it is the group's
     // own; under one untinted layer only it is that layer's; under more it is
-    // drawn as the layers there.
-    std::vector<std::uint8_t> solid(blended.size(), backdrop ? 1 : 0), layers_on(blended.size(), 0),
-        tinted(blended.size(), 0), mine(blended.size());
+    // drawn as the layers there. (A layer's tiles may share a transparent
+    // pixel of margin: counted twice there, it is drawn as the layers, which
+    // is as right.)
+    std::vector<std::uint8_t> solid(blended.size(), backdrop ? 1 : 0), on(blended.size(), 0), tinted(blended.size(), 0);
     const Layer& base = layers[first];
     for (std::size_t i = first; i < first + count; ++i) {
         const Layer& l = layers[i];
         const SDL_Color k = bytes(l.colour);
         const bool tint = k.r != 255 || k.g != 255 || k.b != 255;
         const int lx = l.left() - base.left() - c.x, ly = l.top() - base.top() - c.y - y0;
-        std::fill(mine.begin(), mine.end(), std::uint8_t{0});
         for (const Tile& t : *l.pic.tiles) {
-            const SDL_Rect at{lx + t.x, ly + t.y, t.w, t.h};
-            mark(mine, w, h, at);
-            if (t.opaque) mark(solid, w, h, at);
-        }
-        for (std::size_t p = 0; p < mine.size(); ++p) {
-            layers_on[p] += mine[p];
-            tinted[p] |= mine[p] && tint;
+            SDL_Rect at{lx + t.x, ly + t.y, t.w, t.h};
+            const SDL_Rect all{0, 0, w, h};
+            if (!SDL_IntersectRect(&at, &all, &at)) continue;
+            for (int y = at.y; y < at.y + at.h; ++y) {
+                const std::size_t row = static_cast<std::size_t>(y) * w;
+                for (int x = at.x; x < at.x + at.w; ++x) {
+                    on[row + x] = static_cast<std::uint8_t>(std::min(2, on[row + x] + 1));
+                    if (t.opaque) solid[row + x] = 1;
+                    if (tint) tinted[row + x] = 1;
+                }
+            }
         }
     }
     std::vector<Uint32> px(blended.size(), 0), own(blended.size(), 0);
     for (std::size_t p = 0; p < px.size(); ++p) {
         if (solid[p]) px[p] = blended[p] | 0xFF000000u;
-        else if (layers_on[p] == 1 && !tinted[p]) px[p] = alone[p];
-        else if (layers_on[p]) own[p] = 0xFF000000u;
+        else if (on[p] == 1 && !tinted[p]) px[p] = alone[p];
+        else if (on[p]) own[p] = 0xFF000000u;
     }
     // Where the layers are drawn as themselves, the picture keeps only what
     // overwrites them (blending a translucent pixel again would darken it).
@@ -158,6 +167,19 @@ void LayerComposer::compose(Composite& c, const std::vector<Layer>& layers, std:
         c.own.push_back(r);
     }
     make_tiles(renderer_, formats_, px.data(), w, w, h, 0, y0, Cut::Pieces, c.tiles);
+}
+
+bool LayerComposer::pays(const Composite& c, const std::vector<Layer>& layers, std::size_t first, std::size_t count) {
+    constexpr double kMustSave = 0.8;
+    const Layer& base = layers[first];
+    double apart = 0, composed = draw_cost(c.tiles);
+    for (std::size_t i = first; i < first + count; ++i) {
+        const Layer& l = layers[i];
+        const int lx = l.left() - base.left() - c.x, ly = l.top() - base.top() - c.y;
+        apart += draw_cost(*l.pic.tiles);
+        for (const SDL_Rect& r : c.own) composed += draw_cost(*l.pic.tiles, lx, ly, &r);
+    }
+    return composed < kMustSave * apart;
 }
 
 void LayerComposer::frame(const std::vector<Layer>& layers, std::optional<SDL_Color> backdrop, std::vector<Group>& groups) {
@@ -191,7 +213,8 @@ void LayerComposer::frame(const std::vector<Layer>& layers, std::optional<SDL_Co
         }
         linked[i] = !p.apart && p.moved >= kTogether;
     }
-    long budget = kSlicePixels;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const auto budget = static_cast<Uint64>(kFrameBudget * static_cast<double>(SDL_GetPerformanceFrequency()));
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const std::size_t first = i;
         while (i + 1 < layers.size() && linked[i + 1]) ++i;
@@ -204,18 +227,22 @@ void LayerComposer::frame(const std::vector<Layer>& layers, std::optional<SDL_Co
         Recipe r = recipe_of(layers, first, count, under);
         auto it = composites_.find(r);
         if (it == composites_.end()) {
-            Composite c = start(layers, first, count);
-            if (static_cast<long long>(c.w) * c.h > kMaxComposite) continue;
+            Composite c = start_of(layers, first, count);
+            const double area = static_cast<double>(c.w) * c.h;
+            if (area > static_cast<double>(kMaxComposite) || content(layers, first, count) < kDense * area) continue;
             it = composites_.emplace(std::move(r), std::move(c)).first;
         }
         Composite& c = it->second;
         c.used = frame_;
-        while (!c.done() && budget > 0) {
-            const int rows = static_cast<int>(std::max(1L, budget / std::max(1, c.w)));
-            budget -= static_cast<long>(rows) * c.w;
-            compose(c, layers, first, count, under, rows);
+        while (!c.done() && SDL_GetPerformanceCounter() - start < budget) {
+            compose(c, layers, first, count, under, static_cast<int>(std::max(1L, kSlicePixels / std::max(1, c.w))));
+            if (c.done() && !pays(c, layers, first, count)) {
+                c.worth = false;
+                destroy(c.tiles);
+                c.own.clear();
+            }
         }
-        if (c.done()) groups.push_back({first, count, &c});
+        if (c.done() && c.worth) groups.push_back({first, count, &c});
     }
     for (auto it = composites_.begin(); it != composites_.end();) {
         if (frame_ - it->second.used > kKeepFrames) {

@@ -14,10 +14,14 @@
 // themselves. A group drawn first, straight over the background colour, is
 // composed over that colour and is opaque throughout.
 //
-// A picture is composed a slice of rows a frame (kSlicePixels at most), the
-// group drawn layer by layer until it is done; it is made again when the
-// layers change (another window size makes other pictures) and forgotten
-// when no group has used it for kKeepFrames frames.
+// A group is composed only where its layers fill most of the rectangle they
+// span (kDense): a few signs strewn along a level are not worth a picture;
+// and a composed picture that would cost more to draw than its layers (by
+// the estimate pictures are cut by) is dropped, its group drawn as layers.
+// It is composed in slices of rows (kSlicePixels), as many a frame as fit in
+// kFrameBudget seconds, the group drawn layer by layer until it is done; it
+// is made again when the layers change (another window size makes other
+// pictures) and forgotten when no group has used it for kKeepFrames frames.
 #include <SDL.h>
 
 #include <cstdint>
@@ -51,13 +55,16 @@ struct Composite {
     std::vector<SDL_Rect> own;    // where the layers are drawn as themselves
     int built = 0;                // rows composed so far
     long used = 0;
+    bool worth = true;            // cheaper to draw than the layers (found when done)
     bool done() const { return built >= h; }
 };
 
 class LayerComposer {
 public:
     static constexpr int kTogether = 30;
-    static constexpr long kSlicePixels = 1L << 20;
+    static constexpr long kSlicePixels = 1L << 15;
+    static constexpr double kFrameBudget = 0.001;
+    static constexpr double kDense = 0.5;
     static constexpr long kKeepFrames = 120;
     static constexpr long long kMaxComposite = 24LL * 1024 * 1024;  // pixels
     static constexpr int kOwnCell = 16;  // the grid the layers' own places are found in
@@ -78,7 +85,8 @@ public:
     void frame(const std::vector<Layer>& layers, std::optional<SDL_Color> backdrop, std::vector<Group>& groups);
     // Forgets every layer and picture (a new scene, a lost device).
     void clear();
-    std::size_t composites() const { return composites_.size(); }
+    // How many composed pictures are drawn (done, and cheaper than their layers).
+    std::size_t composites() const;
 
 private:
     // A layer as it is known from frame to frame: what draws it, in which picture.
@@ -109,7 +117,9 @@ private:
 
     Recipe recipe_of(const std::vector<Layer>& layers, std::size_t first, std::size_t count,
                      std::optional<SDL_Color> backdrop) const;
-    Composite start(const std::vector<Layer>& layers, std::size_t first, std::size_t count) const;
+    Composite start_of(const std::vector<Layer>& layers, std::size_t first, std::size_t count) const;
+    // Whether drawing c costs less than drawing its layers.
+    static bool pays(const Composite& c, const std::vector<Layer>& layers, std::size_t first, std::size_t count);
     // Composes the next slice of rows of c.
     void compose(Composite& c, const std::vector<Layer>& layers, std::size_t first, std::size_t count,
                  std::optional<SDL_Color> backdrop, int rows);

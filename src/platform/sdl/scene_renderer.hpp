@@ -71,7 +71,7 @@ public:
     const std::vector<DrawCmd>& draw_list() const { return expanded_; }
     // Totals over every frame drawn so far.
     const DrawStats& stats() const { return stats_; }
-    // How many groups of layers are kept composed.
+    // How many groups of layers are drawn composed.
     std::size_t composites() const { return composer_ ? composer_->composites() : 0; }
 
     // Called after the scene, over everything (the ad card).

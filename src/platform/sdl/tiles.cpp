@@ -148,6 +148,16 @@ std::vector<SDL_Rect> covering(const Uint32* px, int pitch, int w, int h, int ce
     return out;
 }
 
+double draw_cost(const std::vector<Tile>& tiles, int x, int y, const SDL_Rect* within) {
+    double c = 0;
+    for (const Tile& t : tiles) {
+        SDL_Rect r{x + t.x, y + t.y, t.w, t.h};
+        if (within && !SDL_IntersectRect(&r, within, &r)) continue;
+        c += kCallCost + static_cast<double>(r.w) * r.h * (t.opaque ? kCopyCost : 1.0);
+    }
+    return c;
+}
+
 void destroy(std::vector<Tile>& tiles) {
     for (const Tile& t : tiles) SDL_DestroyTexture(t.texture);
     tiles.clear();

@@ -39,6 +39,10 @@ struct TextureFormats {
     static TextureFormats for_output(SDL_Renderer* r, Uint32 output = SDL_PIXELFORMAT_UNKNOWN);
 };
 
+// The estimated cost of drawing tiles, in blended pixels (see make_tiles),
+// of those parts of them inside `within` (all of them when it is null).
+double draw_cost(const std::vector<Tile>& tiles, int x = 0, int y = 0, const SDL_Rect* within = nullptr);
+
 // Frees the tiles' textures and empties the list.
 void destroy(std::vector<Tile>& tiles);
 

@@ -310,11 +310,12 @@ struct CapSpot {
 };
 
 // Where the key cap and the gesture's word can stand: beside the control or
-// beside the hand, on each of their four sides, moved whole onto the screen.
+// beside the hand, on each of their four sides (sideways also a step or two
+// further out, past a car beside the control), moved whole onto the screen.
 // `wide` is half the wider of the two; the cap is 70 high, the word 50 high
 // and 62 from it.
 std::vector<CapSpot> cap_spots(const Box& control, const Box& hand, float wide) {
-    constexpr float kGap = 12.0f;
+    constexpr float kGap = 12.0f, kStep = 60.0f;
     auto spot = [&](float x, float y, bool word_below) {
         x = std::clamp(x, wide + 8.0f, 1280.0f - wide - 8.0f);
         const float up = word_below ? 35.0f : 87.0f, down = word_below ? 87.0f : 35.0f;
@@ -326,8 +327,10 @@ std::vector<CapSpot> cap_spots(const Box& control, const Box& hand, float wide) 
         const float cx = (b.x0 + b.x1) / 2.0f, cy = (b.y0 + b.y1) / 2.0f;
         out.push_back(spot(cx, b.y0 - kGap - 35.0f, false));
         out.push_back(spot(cx, b.y1 + kGap + 35.0f, true));
-        out.push_back(spot(b.x0 - kGap - wide, cy + 26.0f, false));
-        out.push_back(spot(b.x1 + kGap + wide, cy + 26.0f, false));
+        for (float step : {0.0f, kStep, 2.0f * kStep}) {
+            out.push_back(spot(b.x0 - kGap - wide - step, cy + 26.0f, false));
+            out.push_back(spot(b.x1 + kGap + wide + step, cy + 26.0f, false));
+        }
     }
     return out;
 }

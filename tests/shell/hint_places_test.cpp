@@ -27,7 +27,10 @@ struct Hint {
     std::string caption;  // the control's caption ("" when it has none)
     std::string before;   // what brings the hint up, before it shows
     std::string after;    // and once it shows
+    std::vector<std::string> keep;  // the banner, the score, the hearts, the child or car
 };
+
+void PrintTo(const Hint& h, std::ostream* os) { *os << h.scene << " " << h.key; }
 
 const std::string kWalk = "press @ui/btandar\n";
 const std::string kStand = "release @ui/btandar\n";
@@ -36,6 +39,7 @@ std::vector<Hint> hints() {
     std::vector<Hint> out;
     for (int n = 1; n <= 22; ++n) {
         const std::string scene = "cena" + std::to_string(n);
+        const auto first = out.size();
         if (n >= 9 && n <= 13)
             out.push_back({scene, "dicadevagar", "ui/andar", "ui/andar/texto", "", ""});
         else if (n == 14 || n == 15)
@@ -44,16 +48,24 @@ std::vector<Hint> hints() {
             out.push_back({scene, "dicafaixa", "ui/cima", "", "", ""});
         else
             out.push_back({scene, "dicaandar", "ui/andar", "ui/andar/texto", "", ""});
+        for (auto i = first; i < out.size(); ++i) {
+            out[i].keep = {"@ui/voltar", "@ui/titulo", "@ui/dica", "@ui/pontos", "@ui/coracao1", "@car"};
+            if (n <= 8) out[i].keep.push_back("@ui/coracao2");
+            if (n >= 9 && n <= 13) out[i].keep.push_back("@ui/velocimetro");
+        }
     }
     for (int n = 1; n <= 8; ++n) {
         const std::string scene = "pedestre" + std::to_string(n);
+        const auto first = out.size();
         out.push_back({scene, "dicacaminhar", "ui/btandar", "ui/btandar/legenda", "", ""});
         if (n == 3 || n == 4)  // the look buttons come up in the waiting area
             out.push_back({scene, "dicaolhar", "ui/olharcima", "", kWalk, kStand});
         if (n == 5 || n == 6)  // the choice at the foot of the footbridge
             out.push_back({scene, "dicasetas", "ui/botacima", "ui/botacima/legenda", kWalk, kStand});
-        if (n == 7 || n == 8)  // walk on or cross, at the first stop
-            out.push_back({scene, "dicasetas", "ui/setalado", "ui/setalado/legenda", kWalk, kStand});
+        if (n == 7 || n == 8)  // cross or walk on, at the first stop: the cross arrow's hint
+            out.push_back({scene, "dicasetas", "ui/setabaixo", "ui/setabaixo/legenda", kWalk, kStand});
+        for (auto i = first; i < out.size(); ++i)
+            out[i].keep = {"@ui/voltar", "@ui/cabecalho", "@ui/pontos", "@ui/coracao1", "@pedestre"};
     }
     return out;
 }
@@ -83,12 +95,6 @@ const std::string kCap = "@resultados/ui/dicas/tecla";
 const std::string kWord = "@resultados/ui/dicas/tecla/gesto";
 constexpr int kSamples = 36;  // every 4 frames: 2.4 s, a whole hold and several taps
 
-// What must stay in view: the banner, the score, the hearts, the child or car.
-std::vector<std::string> kept(const Hint& h) {
-    if (h.scene.rfind("pedestre", 0) == 0) return {"@ui/cabecalho", "@ui/pontos", "@ui/coracao1", "@pedestre"};
-    return {"@ui/titulo", "@ui/dica", "@ui/pontos", "@ui/coracao1", "@ui/coracao2", "@car"};
-}
-
 std::string scenario(const Hint& h, int language) {
     std::ostringstream s;
     s << "pref.set linguaa float " << language << "\n";
@@ -101,9 +107,9 @@ std::string scenario(const Hint& h, int language) {
         s << "expect dicas.dica == " << h.key << "\n";
         for (const auto& b : boxes) s << "get " << b << ".screenx\nget " << b << ".screeny\nget " << b << ".Rect.size\n";
         // how much of each is in view with the hint, then without it
-        for (const auto& k : kept(h)) s << "get " << k << ".onscreen\n";
+        for (const auto& k : h.keep) s << "get " << k << ".onscreen\n";
         s << "set " << kHand << ".shown false\nset " << kCap << ".shown false\n";
-        for (const auto& k : kept(h)) s << "get " << k << ".onscreen\n";
+        for (const auto& k : h.keep) s << "get " << k << ".onscreen\n";
         s << "frame 4\n";
     }
     return s.str();
@@ -146,8 +152,7 @@ TEST_P(HintPlaces, OnScreenOffTheCaptionTouchingTheControlAndClearOfTheHud) {
             }
         }
         closest = std::min(closest, gap(box(kHand, i), control));
-        const auto keep = kept(h);
-        for (const auto& k : keep) {
+        for (const auto& k : h.keep) {
             const auto& seen = a[k + ".onscreen"];
             EXPECT_EQ(seen.at(2 * i), seen.at(2 * i + 1)) << k << " covered by the hint at sample " << i;
         }

@@ -230,6 +230,8 @@ TEST(DrawPaths, TheChangedAreasOfTwoDrawListsCoverEveryCommandNotInBothInTheSame
     };
     const DrawCmd a = fill(0, 0, 100, 100, 10), b = fill(50, 50, 100, 100, 20), c = fill(300, 10, 20, 20, 30);
     const DrawCmd moved = fill(310, 10, 20, 20, 30), screen = fill(0, 0, 640, 360, 40);
+    // A panel over a third of the output, a little larger in the next frame.
+    const DrawCmd panel = fill(100, 60, 400, 200, 50), grown = fill(96, 58, 408, 204, 50);
     struct Case {
         const char* what;
         std::vector<DrawCmd> before, now;
@@ -244,6 +246,7 @@ TEST(DrawPaths, TheChangedAreasOfTwoDrawListsCoverEveryCommandNotInBothInTheSame
         {"one came", {a, c}, {a, b, c}, true, {{50, 50, 100, 100}}, {{300, 10, 20, 20}}},
         {"two swapped", {a, b, c}, {b, a, c}, true, {{50, 50, 50, 50}}, {{300, 10, 20, 20}}},
         {"most of the output", {a}, {a, screen}, false, {}, {}},
+        {"a large picture grown a little counts once", {c, panel}, {c, grown}, true, {{96, 58, 408, 204}}, {{300, 300, 20, 20}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -330,13 +330,15 @@ bool changed_areas(const std::vector<DrawCmd>& before, const std::vector<DrawCmd
                    std::vector<SDL_Rect>& out) {
     out.clear();
     const SDL_Rect output{0, 0, w, h};
+    // The areas are kept apart (overlapping ones are joined), so what they
+    // cover is what would be drawn again: a picture that moves or grows a
+    // little counts once, not once where it was and again where it is.
     const std::uint64_t most = area_of(output) / 2;
-    std::uint64_t total = 0;
     auto changed = [&](const DrawCmd& c) {
-        const SDL_Rect f = footprint(c, output);
-        total += area_of(f);
-        add_area(out, f);
-        return total <= most;
+        add_area(out, footprint(c, output));
+        std::uint64_t covered = 0;
+        for (const SDL_Rect& a : out) covered += area_of(a);
+        return covered <= most;
     };
     // Commands both lists have in the same order are matched; each of the
     // rest changes what is under it. Where the lists part, the shorter way

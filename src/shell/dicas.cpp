@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -158,6 +159,7 @@ void dicas::update() {
         if (!hint_) return;
         used_ = false;
         time_ = 0.0f;
+        hand_at_ = cap_at_ = -1;
         dica = hint_->key;
         auto caption = [&](std::string_view key, const char* fallback) {
             return languages::shown_caption(prefs(), engine().assets_dir, key, fallback);
@@ -193,7 +195,7 @@ void dicas::update() {
 
 namespace {
 
-// A box on the screen (design pixels, y down).
+// A box on the 1280x720 screen, y down.
 struct Box {
     float x0, y0, x1, y1;
 };
@@ -203,49 +205,159 @@ Box box_of(Vec2 centre, Vec2 size) {
     return {centre.x - h.x, centre.y - h.y, centre.x + h.x, centre.y + h.y};
 }
 
+Box joined(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 float overlap(const Box& a, const Box& b) {
     const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
     const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
     return w > 0.0f && h > 0.0f ? w * h : 0.0f;
 }
 
-float cost(const Box& b, const std::vector<Box>& clear) {
+float overlap(const Box& b, const std::vector<Box>& boxes) {
     float c = 0.0f;
-    for (const Box& k : clear) c += overlap(b, k);
-    // Off the screen counts as covering the most.
-    const Box in{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f), std::min(b.x1, kDesignWidth), std::min(b.y1, kDesignHeight)};
-    const float whole = (b.x1 - b.x0) * (b.y1 - b.y0);
-    const float shown = in.x1 > in.x0 && in.y1 > in.y0 ? (in.x1 - in.x0) * (in.y1 - in.y0) : 0.0f;
-    return c + 10.0f * (whole - shown);
+    for (const Box& k : boxes) c += overlap(b, k);
+    return c;
 }
 
-// The first of the candidates that covers least.
-template <class T, std::size_t N>
-const T& least(const std::array<T, N>& options, const std::vector<Box>& clear) {
-    const T* best = &options[0];
-    float best_cost = cost(options[0].box, clear);
-    for (const T& o : options)
-        if (float c = cost(o.box, clear); c < best_cost) {
-            best = &o;
+float off_screen(const Box& b) {
+    const Box screen{0.0f, 0.0f, kDesignWidth, kDesignHeight};
+    return (b.x1 - b.x0) * (b.y1 - b.y0) - overlap(b, screen);
+}
+
+// What a place for the hand or the key cap costs: first what it must never
+// do (leave the screen, cover the control's caption, for the key cap also
+// cover the hand), then how much it covers of what should stay in view.
+struct Cost {
+    float must = 0.0f, should = 0.0f;
+    bool operator<(const Cost& o) const { return must != o.must ? must < o.must : should < o.should; }
+};
+
+// The place among the candidates that costs least; the one taken last frame
+// (`kept`) stays while it costs no more than a little over the best, so the
+// hint does not flit between two places as the car or the child moves.
+template <class T, class F>
+std::size_t least(const std::vector<T>& options, int kept, F cost_of) {
+    constexpr float kStay = 800.0f;  // px² a new place must save to be taken
+    std::size_t best = 0;
+    Cost best_cost = cost_of(options[0]);
+    for (std::size_t i = 1; i < options.size(); ++i)
+        if (Cost c = cost_of(options[i]); c < best_cost) {
+            best = i;
             best_cost = c;
         }
-    return *best;
+    if (kept >= 0 && static_cast<std::size_t>(kept) < options.size()) {
+        Cost k = cost_of(options[static_cast<std::size_t>(kept)]);
+        if (k.must <= best_cost.must && k.should <= best_cost.should + kStay) return static_cast<std::size_t>(kept);
+    }
+    return best;
+}
+
+// The hand's four pictures, one for each way it points: the picture, its
+// size, where the fingertip is (on the picture's edge) from its centre, and
+// the way the hand lies from the fingertip (the bob lifts it that way).
+struct Pose {
+    const char* sprite;
+    Vec2 size;
+    Vec2 tip;
+    Vec2 away;
+};
+constexpr Pose kPoses[] = {
+    {"hand_pointer", {90.0f, 108.0f}, {-4.0f, -54.0f}, {0.0f, 1.0f}},         // below the control, pointing up
+    {"hand_pointer_left", {108.0f, 90.0f}, {-54.0f, -4.0f}, {1.0f, 0.0f}},    // right of it, pointing left
+    {"hand_pointer_right", {108.0f, 90.0f}, {54.0f, -4.0f}, {-1.0f, 0.0f}},   // left of it, pointing right
+    {"hand_pointer_down", {90.0f, 108.0f}, {4.0f, 54.0f}, {0.0f, -1.0f}},     // above it, pointing down
+};
+constexpr float kBob = 26.0f;  // how far the bob lifts the hand off the control
+
+struct HandSpot {
+    const Pose* pose;
+    Vec2 tip;
+    Box box;  // the picture over its whole bob
+};
+
+Vec2 hand_centre(const Pose& p, Vec2 tip, float lift) {
+    return {tip.x - p.tip.x + p.away.x * kBob * lift, tip.y - p.tip.y + p.away.y * kBob * lift};
+}
+
+// Where the hand can point at the control: from each side, at the middle of
+// that side or halfway to a corner, its fingertip as far onto the control as
+// it goes (at most 12 px) without the hand covering a caption.
+std::vector<HandSpot> hand_spots(const Box& control, const std::vector<Box>& labels) {
+    const Vec2 c{(control.x0 + control.x1) / 2.0f, (control.y0 + control.y1) / 2.0f};
+    const Vec2 half{(control.x1 - control.x0) / 2.0f, (control.y1 - control.y0) / 2.0f};
+    std::vector<HandSpot> out;
+    for (const Pose& p : kPoses)
+        for (float along : {0.0f, -0.5f, 0.5f}) {
+            HandSpot best{};
+            for (float depth : {12.0f, 8.0f, 4.0f, 0.0f}) {
+                // the fingertip on the side the hand lies on, moved in by depth
+                const Vec2 tip{c.x + p.away.x * (half.x - depth) + std::fabs(p.away.y) * along * half.x,
+                               c.y + p.away.y * (half.y - depth) + std::fabs(p.away.x) * along * half.y};
+                const Box box = joined(box_of(hand_centre(p, tip, 0.0f), p.size), box_of(hand_centre(p, tip, 1.0f), p.size));
+                best = {&p, tip, box};
+                if (overlap(box, labels) == 0.0f) break;
+            }
+            out.push_back(best);
+        }
+    return out;
+}
+
+struct CapSpot {
+    Vec2 cap;
+    bool word_below;
+    Box box;  // the key cap and the word together
+};
+
+// Where the key cap and the gesture's word can stand: beside the control or
+// beside the hand, on each of their four sides (sideways also a step or two
+// further out, past a car beside the control), moved whole onto the screen.
+// `wide` is half the wider of the two; the cap is 70 high, the word 50 high
+// and 62 from it.
+std::vector<CapSpot> cap_spots(const Box& control, const Box& hand, float wide) {
+    constexpr float kGap = 12.0f, kStep = 60.0f;
+    auto spot = [&](float x, float y, bool word_below) {
+        x = std::clamp(x, wide + 8.0f, kDesignWidth - wide - 8.0f);
+        const float up = word_below ? 35.0f : 87.0f, down = word_below ? 87.0f : 35.0f;
+        y = std::clamp(y, up + 8.0f, kDesignHeight - down - 8.0f);
+        return CapSpot{{x, y}, word_below, {x - wide, y - up, x + wide, y + down}};
+    };
+    std::vector<CapSpot> out;
+    for (const Box& b : {control, hand}) {
+        const float cx = (b.x0 + b.x1) / 2.0f, cy = (b.y0 + b.y1) / 2.0f;
+        out.push_back(spot(cx, b.y0 - kGap - 35.0f, false));
+        out.push_back(spot(cx, b.y1 + kGap + 35.0f, true));
+        for (float step : {0.0f, kStep, 2.0f * kStep}) {
+            out.push_back(spot(b.x0 - kGap - wide - step, cy + 26.0f, false));
+            out.push_back(spot(b.x1 + kGap + wide + step, cy + 26.0f, false));
+        }
+    }
+    return out;
 }
 
 // What a hint must leave in view: every other painted element of the screen
 // (the banner, the score, the other controls; not full-screen layers), the
-// pictures of the player's car or figure, and the pictures on the control.
-std::vector<Box> dicas_keep_clear(const Engine& e, const Object& hint, const Object& control, std::vector<Box>& icons) {
-    std::vector<Box> out;
+// pictures of the player's car or figure; apart, the pictures on the control
+// and its captions.
+struct KeepClear {
+    std::vector<Box> clear, icons, labels;
+};
+
+KeepClear dicas_keep_clear(const Engine& e, const Object& hint, const Object& control) {
+    KeepClear out;
     for (Object* o : e.all_objects()) {
         if (o == &hint || o->is_descendant_of(&hint) || !o->visible()) continue;
         if (auto* b = o->get<level_kit::batida>(); b && b->pintura)
-            if (auto r = world_picture_bounds(b->pintura->object())) out.push_back(box_of(r->centre, r->size));
-        if (!o->get<RectBox>() || !ui_paints(*o)) continue;
+            if (auto r = world_picture_bounds(b->pintura->object())) out.clear.push_back(box_of(r->centre, r->size));
+        if (!o->get<RectBox>() || o == &control) continue;
+        const bool on_control = o->is_descendant_of(&control);
+        if (auto* l = o->get<TextLabel>(); on_control && l && l->enabled() && !l->text.empty())
+            if (auto r = e.screen_rect(*o)) out.labels.push_back(box_of(r->centre, r->size));
+        if (!ui_paints(*o)) continue;
         auto r = e.screen_rect(*o);
         if (!r || std::fabs(r->size.x * r->size.y) > 0.4f * kDesignWidth * kDesignHeight) continue;
-        if (o == &control) continue;
-        (o->is_descendant_of(&control) ? icons : out).push_back(box_of(r->centre, r->size));
+        (on_control ? out.icons : out.clear).push_back(box_of(r->centre, r->size));
     }
     return out;
 }
@@ -253,53 +365,36 @@ std::vector<Box> dicas_keep_clear(const Engine& e, const Object& hint, const Obj
 }  // namespace
 
 void dicas::place(const Engine::ScreenRect& rect, float lift) {
-    std::vector<Box> icons;
-    std::vector<Box> clear = dicas_keep_clear(engine(), object(), *control(), icons);
-    const Vec2 c = rect.centre;
-    const Vec2 half{std::fabs(rect.size.x) / 2.0f, std::fabs(rect.size.y) / 2.0f};
+    const KeepClear keep = dicas_keep_clear(engine(), object(), *control());
+    const Box ctl = box_of(rect.centre, rect.size);
 
-    // The hand: its fingertip (near the top of its picture, a little left of
-    // the middle) on the control, low on it so its caption shows, where the hand covers least of what must
-    // stay in view, the control's own pictures too. The box holds its bob.
-    struct Tip {
-        Vec2 at;
-        Box box;
-    };
-    auto tip = [&](float dx, float dy) {
-        Vec2 at{c.x + dx, c.y + dy};
-        return Tip{at, box_of({at.x + 6.0f, at.y + 40.0f + 13.0f}, {90.0f, 134.0f})};
-    };
-    std::vector<Box> for_hand = clear;
-    for_hand.insert(for_hand.end(), icons.begin(), icons.end());
-    const std::array<Tip, 6> tips{tip(0, half.y / 2), tip(0, 0), tip(half.x / 2, half.y / 2), tip(-half.x / 2, half.y / 2),
-                                  tip(half.x / 2, 0), tip(-half.x / 2, 0)};
-    const Tip& hand = least(tips, for_hand);
-    mao->set_local_position({hand.at.x - kDesignCentre.x + 6.0f, hand.at.y - kDesignCentre.y + 40.0f + 26.0f * lift});
+    // The hand: its fingertip on the control, wholly on the screen, off the
+    // control's captions, where it covers least of what must stay in view,
+    // the control's own pictures too.
+    const std::vector<HandSpot> hands = hand_spots(ctl, keep.labels);
+    const std::size_t h = least(hands, hand_at_, [&](const HandSpot& s) {
+        return Cost{off_screen(s.box) + overlap(s.box, keep.labels), overlap(s.box, keep.clear) + overlap(s.box, keep.icons)};
+    });
+    hand_at_ = static_cast<int>(h);
+    const HandSpot& hand = hands[h];
+    if (auto* image = mao->get<UiImage>()) image->sprite.name = hand.pose->sprite;
+    if (auto* box = mao->get<RectBox>()) box->size = hand.pose->size;
+    const Vec2 at = hand_centre(*hand.pose, hand.tip, lift);
+    mao->set_local_position(at - kDesignCentre);
 
-    // The key cap and the gesture's word: above the control, else below it,
-    // else beside it, wherever they cover least of what must stay in view
-    // (the control and the hand included), and whole on the screen.
+    // The key cap and the gesture's word: beside the control or the hand,
+    // whole on the screen, never over the hand or a caption, wherever they
+    // cover least of what must stay in view (the control included).
     float wide = 0.0f;
     Object* word = gesto->object().parent();
     for (const Object* o : {&*tecla, word})
         if (const auto* box = o ? o->get<RectBox>() : nullptr) wide = std::max(wide, box->size.x / 2.0f);
-    struct Spot {
-        Vec2 cap;
-        bool word_below;
-        Box box;
-    };
-    auto spot = [&](float x, float y, bool word_below) {
-        x = std::clamp(x, wide + 8.0f, kDesignWidth - wide - 8.0f);
-        // The cap is 70 high, the word 50 high and 62 from it.
-        const float top = word_below ? y - 35.0f : y - 87.0f, bottom = word_below ? y + 87.0f : y + 35.0f;
-        return Spot{{x, y}, word_below, {x - wide, top, x + wide, bottom}};
-    };
-    const float above = half.y + 46.0f, beside = half.x + wide + 12.0f;
-    const std::array<Spot, 4> spots{spot(c.x, c.y - above, false), spot(c.x, c.y + above, true),
-                                    spot(c.x - beside, c.y + 26.0f, false), spot(c.x + beside, c.y + 26.0f, false)};
-    clear.push_back(box_of(c, rect.size));
-    clear.push_back(hand.box);
-    const Spot& cap = least(spots, clear);
+    const std::vector<CapSpot> caps = cap_spots(ctl, hand.box, wide);
+    const std::size_t k = least(caps, cap_at_, [&](const CapSpot& s) {
+        return Cost{overlap(s.box, keep.labels) + overlap(s.box, hand.box), overlap(s.box, keep.clear) + overlap(s.box, ctl)};
+    });
+    cap_at_ = static_cast<int>(k);
+    const CapSpot& cap = caps[k];
     tecla->set_local_position(cap.cap - kDesignCentre);
     if (word) word->set_local_position({0.0f, cap.word_below ? 62.0f : -62.0f});
 }

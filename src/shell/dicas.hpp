@@ -53,8 +53,10 @@ public:
 private:
     void show(bool on);
     void pick();
-    // Puts the hand on the control and the key cap by it, covering least of
-    // the child, the banner and the controls' pictures.
+    // Puts the hand's fingertip on the control (pointing up, down or sideways,
+    // whichever way keeps it on the screen and off the control's caption) and
+    // the key cap by it, covering least of the child, the banner and the
+    // controls' pictures; `lift` (0 to 1) lifts the hand off the control.
     void place(const rw::Engine::ScreenRect& control, float lift);
     bool level_over() const;
     rw::Object* control() const;
@@ -63,6 +65,8 @@ private:
     bool used_ = false;
     bool over_ = false;
     float time_ = 0.0f;
+    int hand_at_ = -1;  // the places taken last frame (-1: none yet)
+    int cap_at_ = -1;
 };
 
 }  // namespace rw::shell

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/log/log.hpp"
 
@@ -223,18 +224,17 @@ Picture ArtCache::rounded(int w, int h, float radius, Look look) {
 
 void ArtCache::end_frame(long keep) {
     ++frame_;
-    for (auto& [k, e] : textures_) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Entry& e = it->second;
         std::erase_if(e.textures, [&](Tex& t) {
             if (frame_ - t.used <= keep) return false;
             destroy(t.pic);
             return true;
         });
+        // Looks no longer asked for (a tint that kept changing) are forgotten.
+        const bool gone = e.textures.empty() && e.asks.empty() && e.tint_last < frame_ - 1;
+        it = gone ? textures_.erase(it) : std::next(it);
     }
-    // Looks no longer asked for (a tint that kept changing) are forgotten.
-    std::erase_if(textures_, [&](const auto& kv) {
-        const Entry& e = kv.second;
-        return e.textures.empty() && e.asks.empty() && e.tint_last < frame_ - 1;
-    });
 }
 
 void ArtCache::clear() {

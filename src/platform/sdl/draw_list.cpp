@@ -334,11 +334,14 @@ bool changed_areas(const std::vector<DrawCmd>& before, const std::vector<DrawCmd
     // cover is what would be drawn again: a picture that moves or grows a
     // little counts once, not once where it was and again where it is.
     const std::uint64_t most = area_of(output) / 2;
-    auto changed = [&](const DrawCmd& c) {
-        add_area(out, footprint(c, output));
+    auto few = [&] {
         std::uint64_t covered = 0;
         for (const SDL_Rect& a : out) covered += area_of(a);
         return covered <= most;
+    };
+    auto changed = [&](const DrawCmd& c) {
+        add_area(out, footprint(c, output));
+        return few();
     };
     // Commands both lists have in the same order are matched; each of the
     // rest changes what is under it. Where the lists part, the shorter way
@@ -394,9 +397,7 @@ bool changed_areas(const std::vector<DrawCmd>& before, const std::vector<DrawCmd
             }
         }
     }
-    std::uint64_t sum = 0;
-    for (const SDL_Rect& a : out) sum += area_of(a);
-    return sum <= most;
+    return few();
 }
 
 }  // namespace rw::sdl
